@@ -1,0 +1,83 @@
+// The search with one multiply-and-compare per pair instead of a division.
+//
+// Whether b is a multiple of a depends only on |b| and |a|. For |a| = q * 2^s
+// with q odd, |b| is a multiple of |a| exactly when (|b| * q^-1 mod 2^32),
+// rotated right by s bits, is at most (2^32 - 1) / |a|. The successor of a
+// position is then the largest "rank" among the later positions that pass the
+// test, where a rank orders by tail length first and position second: the
+// same choice as descending loops with strict comparisons. The loop over the
+// later positions has no branch, so the compiler vectorizes it, once for each
+// instruction set in target_clones, and picks the widest at run time.
+#include "chain_search.hpp"
+
+#include <bit>
+
+namespace divchain {
+namespace {
+
+constexpr int position_bits = 14; // every position is below 2^14
+constexpr std::uint32_t position_mask = (1U << position_bits) - 1;
+
+std::uint32_t magnitude[capacity]; // |values[j]|, with |-2147483648| = 2^31
+std::uint32_t rank[capacity];      // (tail_len[j] + 1) << position_bits | j
+
+struct DivisorTest {
+  std::uint32_t inverse; // q^-1 mod 2^32
+  std::uint32_t shift;   // s
+  std::uint32_t limit;   // (2^32 - 1) / |a|
+};
+
+constexpr std::uint32_t magnitude_of(std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  return v < 0 ? 0U - u : u;
+}
+
+constexpr DivisorTest divisor_test(std::int32_t a) {
+  if (a == 0)
+    return {1, 0, 0}; // only 0 is a multiple of 0
+  const std::uint32_t m = magnitude_of(a);
+  const auto shift = static_cast<std::uint32_t>(std::countr_zero(m));
+  const std::uint32_t q = m >> shift;
+  std::uint32_t inverse = q; // right in the low 3 bits; each step doubles that
+  for (int step = 0; step < 4; ++step)
+    inverse *= 2 - q * inverse;
+  return {inverse, shift, 0xFFFFFFFFU / m};
+}
+
+[[gnu::target_clones("avx512f", "avx2", "default")]] std::uint32_t
+best_successor(std::int32_t from, std::int32_t to, DivisorTest test) {
+  const std::uint32_t left = (32 - test.shift) & 31; // a shift of 0 keeps p as it is
+  std::uint32_t best = 0;
+  for (std::int32_t j = from; j < to; ++j) {
+    const std::uint32_t p = magnitude[j] * test.inverse;
+    const std::uint32_t rotated = (p >> test.shift) | (p << left);
+    const std::uint32_t candidate = rotated <= test.limit ? rank[j] : 0;
+    best = candidate > best ? candidate : best;
+  }
+  return best;
+}
+
+} // namespace
+
+void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
+                   std::int16_t* next_pos, std::int32_t& best_tail, std::int32_t& best_start) {
+  for (std::int32_t j = 0; j < count; ++j) {
+    magnitude[j] = magnitude_of(values[j]);
+    rank[j] = 1U << position_bits | static_cast<std::uint32_t>(j);
+  }
+  for (std::int32_t i = count - 2; i >= 0; --i) {
+    const std::uint32_t best = best_successor(i + 1, count, divisor_test(values[i]));
+    if (best == 0)
+      continue;
+    tail_len[i] = static_cast<std::int16_t>(best >> position_bits);
+    next_pos[i] = static_cast<std::int16_t>(best & position_mask);
+    rank[i] = static_cast<std::uint32_t>(tail_len[i] + 1) << position_bits |
+              static_cast<std::uint32_t>(i);
+    if (tail_len[i] > best_tail) {
+      best_tail = tail_len[i];
+      best_start = i;
+    }
+  }
+}
+
+} // namespace divchain

@@ -1,0 +1,68 @@
+// pickcheap: greedy selection of the cheapest items under a budget.
+//
+// Reads an item count N, a budget K and N costs from "olymp.in", takes the
+// cheapest item not yet taken for as long as its cost fits the remaining
+// budget, and writes how many it took and their positions in ascending order
+// to "olymp.out". Every file operation is checked; a failure ends the run
+// with a report on standard error and exit status 1, before "olymp.out" is
+// touched if it happens while reading.
+#include "selection.hpp"
+#include "textfile.hpp"
+
+#include <cstdint>
+
+namespace {
+
+// Where each check stands, as the failure report shows it.
+enum Check : std::uint32_t {
+  after_open = 0x00401010,
+  after_header = 0x00401020,
+  after_cost = 0x00401030,
+  after_create = 0x00401040,
+  after_count = 0x00401050,
+  after_first_position = 0x00401060,
+  after_position = 0x00401070,
+  after_close = 0x00401080,
+};
+
+textfile::TextFiles files = textfile::files_named("olymp.in", "olymp.out");
+std::uint16_t cost[pickcheap::capacity + 1];       // positions 1 to N
+std::uint16_t taken_list[pickcheap::capacity + 1]; // entries 1 to M
+
+} // namespace
+
+int main() {
+  textfile::open_input(files);
+  textfile::check(files, after_open);
+
+  // The quantities keep the low 16 bits of what is read.
+  const auto n = static_cast<std::int16_t>(textfile::read_integer(files));
+  const auto budget = static_cast<std::int16_t>(textfile::read_integer(files));
+  textfile::skip_line(files);
+  textfile::check(files, after_header);
+
+  for (std::int32_t i = 1; i <= n; ++i) {
+    cost[i] = static_cast<std::uint16_t>(textfile::read_integer(files));
+    textfile::check(files, after_cost);
+  }
+
+  const std::int16_t m = pickcheap::select_items(cost, n, budget, taken_list);
+
+  textfile::create_output(files);
+  textfile::check(files, after_create);
+  textfile::write_integer(files, m);
+  textfile::end_line(files);
+  textfile::check(files, after_count);
+  if (m >= 1) {
+    textfile::write_integer(files, taken_list[1]);
+    textfile::check(files, after_first_position);
+    for (std::int32_t k = 2; k <= m; ++k) {
+      textfile::write_char(files, ' ');
+      textfile::write_integer(files, taken_list[k]);
+      textfile::check(files, after_position);
+    }
+  }
+  textfile::close_output(files);
+  textfile::check(files, after_close);
+  return 0;
+}

@@ -1,0 +1,65 @@
+// Runs a built program end to end: in a fresh temporary directory holding
+// the given files, with no arguments and /dev/null as standard input.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// A fresh directory under the system's temporary directory, removed (with
+// everything in it) when this object goes.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
+
+struct Run {
+  int status = -1; // the exit status, or -1 if the program did not exit
+  std::string out; // what it wrote to standard output
+  std::string err; // what it wrote to standard error
+};
+
+struct Options {
+  int max_open_files = 0; // RLIMIT_NOFILE for the program, if not 0
+  std::vector<std::pair<std::string, std::string>> environment; // added
+};
+
+// Runs program with dir as its working directory.
+Run run_in(const std::filesystem::path& dir, const std::string& program,
+           const Options& options = {});
+
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+// The file's bytes, or nothing if it does not exist.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// A program and the names of its two files.
+struct Program {
+  std::string path;
+  std::string input;
+  std::string output;
+};
+
+struct Result {
+  Run run;
+  std::optional<std::string> output; // the output file after the run
+};
+
+// Runs program in a fresh directory holding its input (unless input is
+// nothing) and, if given, an old output file; gives back the run and the
+// output file after it.
+Result run_case(const Program& program, const std::optional<std::string>& input,
+                const std::optional<std::string>& old_output = std::nullopt,
+                const Options& options = {});
+
+} // namespace e2e

@@ -1,0 +1,306 @@
+#include "textfile.hpp"
+
+#include "system.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace textfile {
+namespace {
+
+constexpr int end_of_input = -1;
+constexpr unsigned char end_of_text = 26; // Ctrl-Z: nothing after it is input
+constexpr unsigned char last_blank = 32;
+
+void record(TextFiles& files, Failure failure) { files.failure = failure; }
+
+void record_errno(TextFiles& files) { record(files, failure_from_errno(errno)); }
+
+// The next input byte without consuming it, or end_of_input at the end of the
+// file, at a byte 26 or after a failed read (which records its failure).
+int peek(TextFiles& files) {
+  InputFile& in = files.input;
+  if (in.next == in.filled) {
+    if (in.fd < 0 || in.at_end)
+      return end_of_input;
+    const ssize_t n = system::read(in.fd, in.buffer, sizeof in.buffer);
+    if (n < 0) {
+      record_errno(files);
+      return end_of_input;
+    }
+    if (n == 0) {
+      in.at_end = true;
+      return end_of_input;
+    }
+    in.next = 0;
+    in.filled = static_cast<std::size_t>(n);
+  }
+  const unsigned char c = in.buffer[in.next];
+  return c == end_of_text ? end_of_input : c;
+}
+
+int hex_digit(unsigned char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// Writes the whole buffer, then empties it even if the write failed.
+void write_block(TextFiles& files) {
+  OutputFile& out = files.output;
+  std::size_t done = 0;
+  while (out.fd >= 0 && done < out.used) {
+    const ssize_t n = system::write(out.fd, out.buffer + done, out.used - done);
+    if (n < 0) {
+      record_errno(files);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  out.used = 0;
+}
+
+void put(TextFiles& files, unsigned char c) {
+  OutputFile& out = files.output;
+  out.buffer[out.used++] = c;
+  if (out.used == sizeof out.buffer)
+    write_block(files);
+}
+
+// The running program's file name without its directory.
+void program_name(char* name, std::size_t capacity) {
+  char path[256];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  const char* found = program_invocation_short_name;
+  if (n > 0) {
+    path[n] = '\0';
+    const char* slash = std::strrchr(path, '/');
+    found = slash != nullptr ? slash + 1 : path;
+  }
+  std::snprintf(name, capacity, "%s", found);
+}
+
+} // namespace
+
+bool parse_integer(const unsigned char* token, std::size_t length, std::int32_t& value) {
+  std::size_t i = 0;
+  const bool negative = length > 0 && token[0] == '-';
+  if (length > 0 && (token[0] == '+' || token[0] == '-'))
+    ++i;
+  bool hexadecimal = false;
+  if (i < length && (token[i] == '$' || token[i] == 'x' || token[i] == 'X')) {
+    hexadecimal = true;
+    i += 1;
+  } else if (i + 1 < length && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X')) {
+    hexadecimal = true;
+    i += 2;
+  }
+  if (i == length)
+    return false; // a lone sign, a prefix without digits, or nothing at all
+
+  std::uint32_t magnitude = 0;
+  if (hexadecimal) {
+    int significant = 0;
+    for (; i < length; ++i) {
+      const int digit = hex_digit(token[i]);
+      if (digit < 0)
+        return false;
+      if (significant > 0 || digit != 0)
+        ++significant;
+      if (significant > 8)
+        return false;
+      magnitude = magnitude * 16 + static_cast<std::uint32_t>(digit);
+    }
+  } else {
+    // The magnitude of -2147483648 is one more than that of 2147483647; a
+    // digit that would pass the limit is refused before the multiply.
+    const std::uint32_t limit = negative ? 2147483648U : 2147483647U;
+    for (; i < length; ++i) {
+      if (token[i] < '0' || token[i] > '9')
+        return false;
+      const auto digit = static_cast<std::uint32_t>(token[i] - '0');
+      if (magnitude > (limit - digit) / 10)
+        return false;
+      magnitude = magnitude * 10 + digit;
+    }
+  }
+  value = static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
+  return true;
+}
+
+Failure failure_from_errno(int error) {
+  switch (error) {
+  case ENOENT:
+    return {file_not_found, false};
+  case ENOTDIR:
+    return {invalid_filename, false};
+  case EMFILE:
+  case ENFILE:
+    return {too_many_open_files, false};
+  case EACCES:
+  case EPERM:
+  case EISDIR:
+    return {file_access_denied, false};
+  default:
+    return {error, true};
+  }
+}
+
+void failure_message(Failure failure, char* text, std::size_t capacity) {
+  const char* message = nullptr;
+  if (!failure.os_number) {
+    switch (failure.code) {
+    case file_not_found: message = "File not found"; break;
+    case invalid_filename: message = "Invalid filename"; break;
+    case too_many_open_files: message = "Too many open files"; break;
+    case file_access_denied: message = "File access denied"; break;
+    case 100: message = "Read beyond end of file"; break;
+    case 101: message = "Disk full"; break;
+    case invalid_numeric_input: message = "Invalid numeric input"; break;
+    default: break;
+    }
+  }
+  if (message != nullptr)
+    std::snprintf(text, capacity, "%s", message);
+  else
+    std::snprintf(text, capacity, "I/O error %d", failure.code);
+}
+
+std::size_t format_report(char (&report)[report_capacity], const char* program,
+                          std::uint32_t location, Failure failure) {
+  char message[64];
+  failure_message(failure, message, sizeof message);
+  const std::size_t length = std::strlen(message);
+  const char* stop = length > 0 && message[length - 1] == '.' ? "" : ".";
+  const int n = std::snprintf(report, sizeof report,
+                              "Exception EInOutError in module %s at %08X.\r\n%s%s\r\n\r\n",
+                              program, static_cast<unsigned>(location), message, stop);
+  return n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof report - 1);
+}
+
+void open_input(TextFiles& files) {
+  InputFile& in = files.input;
+  in.fd = system::open(in.name, O_RDONLY | O_CLOEXEC, 0);
+  if (in.fd < 0) {
+    record_errno(files);
+    return;
+  }
+  struct stat status {};
+  if (system::fstat(in.fd, &status) < 0) {
+    record_errno(files);
+  } else if (S_ISDIR(status.st_mode)) {
+    record(files, {file_access_denied, false});
+    system::close(in.fd);
+    in.fd = -1;
+  }
+}
+
+std::int32_t read_integer(TextFiles& files) {
+  int c = peek(files);
+  while (c != end_of_input && c <= last_blank) {
+    ++files.input.next;
+    c = peek(files);
+  }
+  if (c == end_of_input)
+    return 0;
+
+  unsigned char token[max_token];
+  std::size_t length = 0;
+  while (length < max_token && c > last_blank) {
+    token[length++] = static_cast<unsigned char>(c);
+    ++files.input.next;
+    c = peek(files);
+  }
+  std::int32_t value = 0;
+  if (!parse_integer(token, length, value)) {
+    record(files, {invalid_numeric_input, false});
+    return 0;
+  }
+  return value;
+}
+
+void skip_line(TextFiles& files) {
+  for (int c = peek(files); c != end_of_input; c = peek(files)) {
+    ++files.input.next;
+    if (c == '\n')
+      return;
+  }
+}
+
+void create_output(TextFiles& files) {
+  OutputFile& out = files.output;
+  out.used = 0;
+  out.fd = system::open(out.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out.fd < 0) {
+    record_errno(files);
+    return;
+  }
+  struct stat status {};
+  if (system::fstat(out.fd, &status) < 0)
+    record_errno(files);
+  else
+    out.regular = S_ISREG(status.st_mode);
+}
+
+void write_integer(TextFiles& files, std::int32_t value) {
+  char digits[12];
+  const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
+  for (int i = 0; i < n; ++i)
+    put(files, static_cast<unsigned char>(digits[i]));
+}
+
+void write_char(TextFiles& files, char c) { put(files, static_cast<unsigned char>(c)); }
+
+void end_line(TextFiles& files) {
+  put(files, '\r');
+  put(files, '\n');
+}
+
+void flush_output(TextFiles& files) {
+  if (!files.output.regular)
+    write_block(files);
+}
+
+void close_output(TextFiles& files) {
+  OutputFile& out = files.output;
+  write_block(files);
+  if (out.fd >= 0 && system::close(out.fd) < 0)
+    record_errno(files);
+  out.fd = -1;
+}
+
+void check(TextFiles& files, std::uint32_t location) {
+  if (files.failure.code == 0)
+    return;
+  if (files.output.fd >= 0) {
+    write_block(files);
+    system::close(files.output.fd);
+  }
+  if (files.input.fd >= 0)
+    system::close(files.input.fd);
+
+  char program[256];
+  program_name(program, sizeof program);
+  char report[report_capacity];
+  const std::size_t length = format_report(report, program, location, files.failure);
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::write(STDERR_FILENO, report + done, length - done);
+    if (n <= 0 && errno != EINTR)
+      break;
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+  }
+  std::exit(1);
+}
+
+} // namespace textfile

@@ -1,0 +1,114 @@
+// Buffered text files with recorded failures.
+//
+// A program owns one TextFiles: an input file and an output file, each bound
+// to a fixed name. Operations never stop the program: one that fails records
+// a failure, replacing any recorded before, and the program goes on. Only
+// check() acts on a recorded failure: it writes what the output buffer still
+// holds, prints the three-line report on standard error, closes the files
+// and exits with status 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace textfile {
+
+inline constexpr std::size_t input_block = 4096;
+inline constexpr std::size_t output_block = 128;
+inline constexpr std::size_t max_token = 32;
+
+// Failure codes of the layer's own; any other code is an operating-system
+// error number.
+inline constexpr int file_not_found = 2;
+inline constexpr int invalid_filename = 3;
+inline constexpr int too_many_open_files = 4;
+inline constexpr int file_access_denied = 5;
+inline constexpr int invalid_numeric_input = 106;
+
+// A recorded failure. os_number is set when code is the system's own error
+// number reported as "I/O error N", even where N equals one of the codes
+// above (EIO is 5, but it is no refused access).
+struct Failure {
+  int code = 0;
+  bool os_number = false;
+};
+
+struct InputFile {
+  const char* name = nullptr;
+  int fd = -1;
+  std::size_t next = 0;   // first unread byte of buffer
+  std::size_t filled = 0; // bytes of buffer that hold input
+  bool at_end = false;    // the system reported the end of the file
+  unsigned char buffer[input_block] = {};
+};
+
+struct OutputFile {
+  const char* name = nullptr;
+  int fd = -1;
+  bool regular = true; // a disk file: flush_output leaves its buffer alone
+  std::size_t used = 0;
+  unsigned char buffer[output_block] = {};
+};
+
+struct TextFiles {
+  InputFile input;
+  OutputFile output;
+  Failure failure;
+};
+
+// The two files of a program, bound to their names and not yet open.
+inline TextFiles files_named(const char* input, const char* output) {
+  TextFiles files;
+  files.input.name = input;
+  files.output.name = output;
+  return files;
+}
+
+// Opens the input file for reading; a directory is refused as access denied.
+void open_input(TextFiles& files);
+
+// Reads one integer token. Blanks (bytes 0 to 32) before it are skipped; the
+// input ends at the end of the file or at the first byte 26. Returns 0 with no
+// failure when the input ends before a token. A token is at most max_token
+// bytes above 32; a longer run is cut and its remainder is the next token. A
+// token that is no integer (see parse_integer) records code 106 and gives 0.
+std::int32_t read_integer(TextFiles& files);
+
+// Reads up to and including the next LF, or to the end of the input.
+void skip_line(TextFiles& files);
+
+// Creates the output file, or truncates it, with permissions 0666 less umask.
+void create_output(TextFiles& files);
+void write_integer(TextFiles& files, std::int32_t value);
+void write_char(TextFiles& files, char c);
+void end_line(TextFiles& files); // CR LF
+// Writes the buffer out only when the output is no disk file (a device, a
+// pipe); a disk file receives its bytes when a block fills or at close.
+void flush_output(TextFiles& files);
+void close_output(TextFiles& files);
+
+// Ends the program with the failure report and exit status 1 if a failure is
+// recorded; location is printed in the report and identifies this check.
+void check(TextFiles& files, std::uint32_t location);
+
+// Parses one whole token: an optional "+" or "-", then either decimal digits
+// with a value in -2147483648..2147483647 (leading zeros allowed), or
+// hexadecimal digits after "$", "x", "X", "0x" or "0X" with at most 8
+// significant digits, taken as a 32-bit two's-complement pattern and negated
+// after "-". Returns false, leaving value alone, for anything else.
+bool parse_integer(const unsigned char* token, std::size_t length, std::int32_t& value);
+
+// Maps an errno value to the failure it records.
+Failure failure_from_errno(int error);
+
+// The message line for a failure, without the final full stop.
+// Writes at most capacity bytes including the terminating NUL.
+void failure_message(Failure failure, char* text, std::size_t capacity);
+
+inline constexpr std::size_t report_capacity = 512;
+
+// Formats the three-line report and returns its length in bytes.
+std::size_t format_report(char (&report)[report_capacity], const char* program,
+                          std::uint32_t location, Failure failure);
+
+} // namespace textfile
