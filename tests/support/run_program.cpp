@@ -62,9 +62,10 @@ Run run_in(const fs::path& dir, const std::string& program, const Options& optio
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
         ::dup2(err, 2) < 0 || ::chdir(dir.c_str()) < 0)
       ::_exit(127);
-    ::close(in);
-    ::close(out);
-    ::close(err);
+    // Nothing but the three standard streams reaches the program, whatever
+    // the test runner left open.
+    for (int fd = 3; fd < 1024; ++fd)
+      ::close(fd);
     for (const auto& [name, value] : options.environment)
       ::setenv(name.c_str(), value.c_str(), 1);
     if (options.max_open_files > 0) {

@@ -1,0 +1,197 @@
+// The text-file layer: the integer tokens and line skips, the 128-byte output
+// blocks, and the failure codes and report.
+#include "support/run_program.hpp"
+#include "textfile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One operation on the input and what it must give: read an integer
+// (value, and the failure code it records: 0 for none), or skip a line.
+struct Step {
+  enum Kind { read, skip } kind;
+  std::int32_t value = 0;
+  int code = 0;
+};
+
+Step r(std::int32_t value, int code = 0) { return {Step::read, value, code}; }
+Step bad() { return {Step::read, 0, textfile::invalid_numeric_input}; }
+Step skip() { return {Step::skip}; }
+
+struct TokenCase {
+  const char* name;
+  std::string input;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string blanks_to_block_end(textfile::input_block - 2, ' ');
+
+const TokenCase token_cases[] = {
+    {"decimal_with_signs", "12 -7 +3", {r(12), r(-7), r(3), r(0)}},
+    {"decimal_bounds", "2147483647 -2147483648 2147483648 -2147483649",
+     {r(INT_MAX), r(INT_MIN), bad(), bad()}},
+    {"leading_zeros", "007 -0000 +00", {r(7), r(0), r(0)}},
+    {"token_of_32_bytes", "00000000000000000000000000000042", {r(42), r(0)}},
+    {"token_of_33_bytes_is_cut", "000000000000000000000000000000042", {r(4), r(2)}},
+    {"long_run_cut_after_32", "1234567890123456789012345678901234", {bad(), r(34)}},
+    {"hex_prefixes", "$1F x1f X1F 0x1f 0X1F -$10 +0x10",
+     {r(31), r(31), r(31), r(31), r(31), r(-16), r(16)}},
+    {"hex_eight_significant_digits", "$FFFFFFFF $000000001 -$80000000 -$FFFFFFFF 0x7fffffff",
+     {r(-1), r(1), r(INT_MIN), r(1), r(INT_MAX)}},
+    {"hex_nine_significant_digits", "$100000000 0x123456789 7", {bad(), bad(), r(7)}},
+    {"hex_bad_digit", "$1G 0xg 00x1", {bad(), bad(), bad()}},
+    {"lone_signs_and_prefixes", "+ - $ 0x x +$ -0X", {bad(), bad(), bad(), bad(), bad(), bad(), bad()}},
+    {"two_signs", "--1 +-1 -+1", {bad(), bad(), bad()}},
+    {"other_characters", "12a 1.5 1,2 a1 \xC3\xA9 5\x7F", {bad(), bad(), bad(), bad(), bad(), bad()}},
+    {"byte_order_mark_joins_first_token", "\xEF\xBB\xBF" "5 6", {bad(), r(6)}},
+    {"control_bytes_are_blanks", std::string("\0\x01\x1F" "5\x0B\x0C" "6\x1B" "7", 10),
+     {r(5), r(6), r(7), r(0)}},
+    {"ctrl_z_ends_input", "5\x1A 6\n7", {r(5), r(0), skip(), r(0)}},
+    {"ctrl_z_ends_a_token", "12\x1A" "34", {r(12), r(0)}},
+    {"empty_input_reads_zero", "", {r(0), r(0), skip(), r(0)}},
+    {"blanks_only_read_zero", " \t\r\n  ", {r(0)}},
+    {"skip_keeps_the_next_line", "5 x y\n6", {r(5), skip(), r(6)}},
+    {"blank_after_token_stays_unread", "5\n6\n7", {r(5), skip(), r(6), skip(), r(7)}},
+    {"crlf_is_one_line_end", "1 junk\r\n2\r\n", {r(1), skip(), r(2)}},
+    {"lone_cr_ends_no_line", "1 a\r2\r3", {r(1), skip(), r(0)}},
+    {"skip_at_end_of_input", "7", {r(7), skip(), skip(), r(0)}},
+    {"skip_consumes_several_tokens", "1 2 3\n4", {r(1), skip(), r(4)}},
+    {"token_across_input_blocks", blanks_to_block_end + "12345 6", {r(12345), r(6)}},
+    {"skip_across_input_blocks", "1" + blanks_to_block_end + "xyz\n9", {r(1), skip(), r(9)}},
+};
+
+class Tokens : public testing::TestWithParam<TokenCase> {};
+
+TEST_P(Tokens, ReadAsTheRulesSay) {
+  const TokenCase& c = GetParam();
+  e2e::TempDir dir;
+  const std::string path = (dir.path() / "in").string();
+  e2e::write_file(path, c.input);
+  textfile::TextFiles files = textfile::files_named(path.c_str(), "unused");
+  textfile::open_input(files);
+  ASSERT_EQ(files.failure.code, 0);
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    const Step& step = c.steps[i];
+    files.failure = {};
+    if (step.kind == Step::skip) {
+      textfile::skip_line(files);
+      EXPECT_EQ(files.failure.code, 0) << "skip " << i;
+      continue;
+    }
+    const std::int32_t value = textfile::read_integer(files);
+    EXPECT_EQ(files.failure.code, step.code) << "read " << i;
+    if (step.code == 0) {
+      EXPECT_EQ(value, step.value) << "read " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFile, Tokens, testing::ValuesIn(token_cases),
+                         [](const testing::TestParamInfo<TokenCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(TextFileOutput, BlocksOf128BytesReachTheFileWhenFull) {
+  e2e::TempDir dir;
+  const std::filesystem::path path = dir.path() / "out";
+  textfile::TextFiles files = textfile::files_named("unused", path.c_str());
+  textfile::create_output(files);
+  ASSERT_EQ(files.failure.code, 0);
+  for (int i = 0; i < 127; ++i)
+    textfile::write_char(files, 'a');
+  EXPECT_EQ(std::filesystem::file_size(path), 0U);
+  textfile::write_char(files, 'b');
+  EXPECT_EQ(std::filesystem::file_size(path), 128U);
+  textfile::write_integer(files, -2147483647 - 1);
+  textfile::end_line(files);
+  textfile::write_integer(files, 0);
+  textfile::flush_output(files); // a disk file: the flush writes nothing
+  EXPECT_EQ(std::filesystem::file_size(path), 128U);
+  textfile::close_output(files);
+  EXPECT_EQ(files.failure.code, 0);
+  EXPECT_EQ(e2e::read_file(path), std::string(127, 'a') + "b-2147483648\r\n0");
+}
+
+TEST(TextFileOutput, CreateTruncatesAnOldFile) {
+  e2e::TempDir dir;
+  const std::filesystem::path path = dir.path() / "out";
+  e2e::write_file(path, "a much longer old content");
+  textfile::TextFiles files = textfile::files_named("unused", path.c_str());
+  textfile::create_output(files);
+  textfile::write_integer(files, 42);
+  textfile::close_output(files);
+  EXPECT_EQ(files.failure.code, 0);
+  EXPECT_EQ(e2e::read_file(path), "42");
+}
+
+TEST(TextFileFailures, ErrnoMapsToCodes) {
+  struct Row {
+    int error;
+    int code;
+    bool os_number;
+  };
+  const Row rows[] = {
+      {ENOENT, 2, false}, {ENOTDIR, 3, false}, {EMFILE, 4, false}, {ENFILE, 4, false},
+      {EACCES, 5, false}, {EPERM, 5, false},   {EISDIR, 5, false}, {EIO, 5, true},
+      {ENOSPC, 28, true}, {EROFS, 30, true},   {ENETDOWN, 100, true},
+  };
+  for (const Row& row : rows) {
+    const textfile::Failure failure = textfile::failure_from_errno(row.error);
+    EXPECT_EQ(failure.code, row.code) << row.error;
+    EXPECT_EQ(failure.os_number, row.os_number) << row.error;
+  }
+}
+
+TEST(TextFileFailures, ReportIsExact) {
+  struct Row {
+    textfile::Failure failure;
+    const char* second_line;
+  };
+  const Row rows[] = {
+      {{2, false}, "File not found."},
+      {{3, false}, "Invalid filename."},
+      {{4, false}, "Too many open files."},
+      {{5, false}, "File access denied."},
+      {{100, false}, "Read beyond end of file."},
+      {{101, false}, "Disk full."},
+      {{106, false}, "Invalid numeric input."},
+      {{5, true}, "I/O error 5."},
+      {{28, true}, "I/O error 28."},
+      {{106, true}, "I/O error 106."},
+      {{1234, false}, "I/O error 1234."},
+  };
+  for (const Row& row : rows) {
+    char report[textfile::report_capacity];
+    const std::size_t length = textfile::format_report(report, "prog", 0x0040ABCD, row.failure);
+    EXPECT_EQ(std::string(report, length), std::string("Exception EInOutError in module prog at "
+                                                       "0040ABCD.\r\n") +
+                                               row.second_line + "\r\n\r\n");
+  }
+}
+
+TEST(TextFileFailures, OpeningAMissingFileOrADirectoryRecordsItsCode) {
+  e2e::TempDir dir;
+  const std::string missing = (dir.path() / "missing").string();
+  textfile::TextFiles files = textfile::files_named(missing.c_str(), dir.path().c_str());
+  textfile::open_input(files);
+  EXPECT_EQ(files.failure.code, textfile::file_not_found);
+  EXPECT_EQ(textfile::read_integer(files), 0); // no file: nothing more to read
+
+  textfile::TextFiles dirs = textfile::files_named(dir.path().c_str(), dir.path().c_str());
+  textfile::open_input(dirs);
+  EXPECT_EQ(dirs.failure.code, textfile::file_access_denied);
+  dirs.failure = {};
+  textfile::create_output(dirs);
+  EXPECT_EQ(dirs.failure.code, textfile::file_access_denied);
+}
+
+} // namespace
