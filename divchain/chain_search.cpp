@@ -59,8 +59,8 @@ best_successor(std::int32_t from, std::int32_t to, DivisorTest test) {
 
 } // namespace
 
-void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
-                   std::int16_t* next_pos, std::int32_t& best_tail, std::int32_t& best_start) {
+void search_chains(const std::int32_t *values, std::int32_t count, std::int16_t *tail_len,
+                   std::int16_t *next_pos, std::int32_t &best_tail, std::int32_t &best_start) {
   for (std::int32_t j = 0; j < count; ++j) {
     magnitude[j] = magnitude_of(values[j]);
     rank[j] = 1U << position_bits | static_cast<std::uint32_t>(j);

@@ -24,7 +24,7 @@ bool is_separator(int c) {
 // the first byte that is no digit, which stays unread. Returns false, leaving
 // value alone, at the end of the input or for a token that is no integer or
 // lies outside the signed 32-bit range.
-bool read_integer(std::FILE* in, std::int32_t& value) {
+bool read_integer(std::FILE *in, std::int32_t &value) {
   int c = std::getc(in);
   while (is_separator(c))
     c = std::getc(in);
@@ -50,8 +50,8 @@ bool read_integer(std::FILE* in, std::int32_t& value) {
 } // namespace
 
 int main() {
-  std::FILE* in = std::fopen("Chain.in", "rb");
-  std::FILE* out = std::fopen("Chain.out", "wb"); // exists, empty, from here on
+  std::FILE *in = std::fopen("Chain.in", "rb");
+  std::FILE *out = std::fopen("Chain.out", "wb"); // exists, empty, from here on
 
   std::int32_t count = 0;
   if (in != nullptr && read_integer(in, count)) {

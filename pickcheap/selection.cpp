@@ -16,11 +16,11 @@ std::uint32_t order[capacity]; // cost << position_bits | position
 
 } // namespace
 
-std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
-                          std::uint16_t* taken_list) {
+std::int16_t select_items(const std::uint16_t *cost, std::int16_t n, std::int16_t budget,
+                          std::uint16_t *taken_list) {
   for (std::int32_t i = 1; i <= n; ++i)
-    order[i - 1] = static_cast<std::uint32_t>(cost[i]) << position_bits |
-                   static_cast<std::uint32_t>(i);
+    order[i - 1] =
+        static_cast<std::uint32_t>(cost[i]) << position_bits | static_cast<std::uint32_t>(i);
   const std::int32_t items = n > 0 ? n : 0;
   std::sort(order, order + items);
 

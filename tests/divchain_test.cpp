@@ -21,18 +21,28 @@ struct MultipleCase {
 
 TEST(DivchainRule, MultiplesIgnoreSignsAndNeverTrap) {
   const MultipleCase cases[] = {
-      {-4, 2, true},         {6, -3, true},          {2, -4, false},
-      {7, 7, true},          {0, 5, true},           {5, 0, false},
-      {0, 0, true},          {INT_MIN, -1, true},    {INT_MIN, 1, true},
-      {INT_MIN, INT_MIN, true}, {INT_MAX, INT_MIN, false}, {INT_MIN, 2, true},
-      {INT_MAX, -1, true},   {1, INT_MIN, false},    {9, 4, false},
+      {-4, 2, true},
+      {6, -3, true},
+      {2, -4, false},
+      {7, 7, true},
+      {0, 5, true},
+      {5, 0, false},
+      {0, 0, true},
+      {INT_MIN, -1, true},
+      {INT_MIN, 1, true},
+      {INT_MIN, INT_MIN, true},
+      {INT_MAX, INT_MIN, false},
+      {INT_MIN, 2, true},
+      {INT_MAX, -1, true},
+      {1, INT_MIN, false},
+      {9, 4, false},
   };
-  for (const auto& c : cases)
+  for (const auto &c : cases)
     EXPECT_EQ(is_multiple(c.b, c.a), c.expected) << c.b << " by " << c.a;
 }
 
 // The length of the longest chain, trying every subset of positions.
-int exhaustive_longest(const std::vector<std::int32_t>& values) {
+int exhaustive_longest(const std::vector<std::int32_t> &values) {
   const auto n = static_cast<int>(values.size());
   int best = 0;
   for (unsigned subset = 0; subset < (1U << n); ++subset) {
@@ -41,7 +51,8 @@ int exhaustive_longest(const std::vector<std::int32_t>& values) {
     for (int i = 0; i < n && chain; ++i) {
       if ((subset >> i & 1U) == 0)
         continue;
-      chain = last < 0 || is_multiple(values[static_cast<size_t>(i)], values[static_cast<size_t>(last)]);
+      chain = last < 0 ||
+              is_multiple(values[static_cast<size_t>(i)], values[static_cast<size_t>(last)]);
       last = i;
       ++length;
     }
@@ -51,8 +62,9 @@ int exhaustive_longest(const std::vector<std::int32_t>& values) {
   return best;
 }
 
-std::int32_t random_value(std::mt19937& random) {
-  static const std::int32_t pool[] = {0, 1, -1, 2, -2, 3, 4, -4, 6, 8, -12, 24, INT_MIN, INT_MAX, 7};
+std::int32_t random_value(std::mt19937 &random) {
+  static const std::int32_t pool[] = {0, 1, -1,  2,  -2,      3,       4, -4,
+                                      6, 8, -12, 24, INT_MIN, INT_MAX, 7};
   if (random() % 4 == 0)
     return static_cast<std::int32_t>(random());
   return pool[random() % std::size(pool)];
@@ -63,7 +75,7 @@ TEST(DivchainSearch, AnswersAreLongestChainsOnRandomSmallInputs) {
   for (int round = 0; round < 3000; ++round) {
     const int n = static_cast<int>(random() % 11);
     std::vector<std::int32_t> values(static_cast<size_t>(n));
-    for (auto& v : values)
+    for (auto &v : values)
       v = random_value(random);
     std::int16_t tail_len[divchain::capacity] = {};
     std::int16_t next_pos[divchain::capacity] = {};
@@ -100,7 +112,7 @@ TEST(DivchainSearch, FullTableOfAlternatingValuesTakesTheLaterStart) {
 }
 
 // Runs of the program for which a plain case file does not suffice.
-const e2e::Program& program = e2e::divchain;
+const e2e::Program &program = e2e::divchain;
 
 TEST(DivchainRun, MissingInputLeavesAnEmptyOutput) {
   const e2e::Result result = e2e::run_case(program, std::nullopt, std::string("old answer"));

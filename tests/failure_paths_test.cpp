@@ -21,24 +21,24 @@ enum class Situation {
 };
 
 struct FailureCase {
-  const char* name;
-  const e2e::Program* program;
-  const char* valid_input;
+  const char *name;
+  const e2e::Program *program;
+  const char *valid_input;
   Situation situation;
-  const char* location; // as the report shows it
-  const char* message;
+  const char *location; // as the report shows it
+  const char *message;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
 
-std::string report(const FailureCase& c) {
+std::string report(const FailureCase &c) {
   return "Exception EInOutError in module " + fs::path(c.program->path).filename().string() +
          " at " + c.location + ".\r\n" + c.message + ".\r\n\r\n";
 }
 
-const char* const olymp = "2 5\n1 2\n";
-const char* const sum = "2 3 4\n";
-const char* const chain = "2\n7 8\n";
+const char *const olymp = "2 5\n1 2\n";
+const char *const sum = "2 3 4\n";
+const char *const chain = "2\n7 8\n";
 
 const FailureCase failure_cases[] = {
     {"pickcheap_missing_input", &e2e::pickcheap, olymp, Situation::missing_input, "00401010",
@@ -54,14 +54,14 @@ const FailureCase failure_cases[] = {
 
     {"digitsum_missing_input", &e2e::digitsum, sum, Situation::missing_input, "00402010",
      "File not found"},
-    {"digitsum_input_is_directory", &e2e::digitsum, sum, Situation::input_is_directory,
-     "00402010", "File access denied"},
+    {"digitsum_input_is_directory", &e2e::digitsum, sum, Situation::input_is_directory, "00402010",
+     "File access denied"},
     {"digitsum_output_is_directory", &e2e::digitsum, sum, Situation::output_is_directory,
      "00402030", "File access denied"},
     {"digitsum_output_to_full_device", &e2e::digitsum, sum, Situation::output_to_full_device,
      "00402050", "I/O error 28"},
-    {"digitsum_too_few_descriptors", &e2e::digitsum, sum,
-     Situation::too_few_descriptors_for_output, "00402030", "Too many open files"},
+    {"digitsum_too_few_descriptors", &e2e::digitsum, sum, Situation::too_few_descriptors_for_output,
+     "00402030", "Too many open files"},
 
     {"chainstub_missing_input", &e2e::chainstub, chain, Situation::missing_input, "00403010",
      "File not found"},
@@ -70,8 +70,8 @@ const FailureCase failure_cases[] = {
     {"chainstub_output_is_directory", &e2e::chainstub, chain, Situation::output_is_directory,
      "00403040", "File access denied"},
     // A device is flushed at once, so the full device fails at the flush.
-    {"chainstub_output_to_full_device", &e2e::chainstub, chain,
-     Situation::output_to_full_device, "00403050", "I/O error 28"},
+    {"chainstub_output_to_full_device", &e2e::chainstub, chain, Situation::output_to_full_device,
+     "00403050", "I/O error 28"},
     {"chainstub_too_few_descriptors", &e2e::chainstub, chain,
      Situation::too_few_descriptors_for_output, "00403040", "Too many open files"},
 };
@@ -79,8 +79,8 @@ const FailureCase failure_cases[] = {
 class FailurePaths : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
-  const FailureCase& c = GetParam();
-  const e2e::Program& program = *c.program;
+  const FailureCase &c = GetParam();
+  const e2e::Program &program = *c.program;
   e2e::TempDir dir;
   const fs::path input = dir.path() / program.input;
   const fs::path output = dir.path() / program.output;
@@ -89,9 +89,7 @@ TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
   bool output_is_old = true;
 
   switch (c.situation) {
-  case Situation::missing_input:
-    e2e::write_file(output, old_output);
-    break;
+  case Situation::missing_input: e2e::write_file(output, old_output); break;
   case Situation::input_is_directory:
     fs::create_directory(input);
     e2e::write_file(output, old_output);
@@ -124,7 +122,7 @@ TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FailurePaths, testing::ValuesIn(failure_cases),
-                         [](const testing::TestParamInfo<FailureCase>& param) {
+                         [](const testing::TestParamInfo<FailureCase> &param) {
                            return std::string(param.param.name);
                          });
 

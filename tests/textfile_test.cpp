@@ -26,37 +26,55 @@ Step bad() { return {Step::read, 0, textfile::invalid_numeric_input}; }
 Step skip() { return {Step::skip}; }
 
 struct TokenCase {
-  const char* name;
+  const char *name;
   std::string input;
   std::vector<Step> steps;
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TokenCase &c, std::ostream *os) { *os << c.name; }
 
 const std::string blanks_to_block_end(textfile::input_block - 2, ' ');
 
 const TokenCase token_cases[] = {
     {"decimal_with_signs", "12 -7 +3", {r(12), r(-7), r(3), r(0)}},
-    {"decimal_bounds", "2147483647 -2147483648 2147483648 -2147483649",
+    {"decimal_bounds",
+     "2147483647 -2147483648 2147483648 -2147483649",
      {r(INT_MAX), r(INT_MIN), bad(), bad()}},
     {"leading_zeros", "007 -0000 +00", {r(7), r(0), r(0)}},
     {"token_of_32_bytes", "00000000000000000000000000000042", {r(42), r(0)}},
     {"token_of_33_bytes_is_cut", "000000000000000000000000000000042", {r(4), r(2)}},
     {"long_run_cut_after_32", "1234567890123456789012345678901234", {bad(), r(34)}},
-    {"hex_prefixes", "$1F x1f X1F 0x1f 0X1F -$10 +0x10",
+    {"hex_prefixes",
+     "$1F x1f X1F 0x1f 0X1F -$10 +0x10",
      {r(31), r(31), r(31), r(31), r(31), r(-16), r(16)}},
-    {"hex_eight_significant_digits", "$FFFFFFFF $000000001 -$80000000 -$FFFFFFFF 0x7fffffff",
+    {"hex_eight_significant_digits",
+     "$FFFFFFFF $000000001 -$80000000 -$FFFFFFFF 0x7fffffff",
      {r(-1), r(1), r(INT_MIN), r(1), r(INT_MAX)}},
     {"hex_nine_significant_digits", "$100000000 0x123456789 7", {bad(), bad(), r(7)}},
     {"hex_bad_digit", "$1G 0xg 00x1", {bad(), bad(), bad()}},
-    {"lone_signs_and_prefixes", "+ - $ 0x x +$ -0X", {bad(), bad(), bad(), bad(), bad(), bad(), bad()}},
+    {"lone_signs_and_prefixes",
+     "+ - $ 0x x +$ -0X",
+     {bad(), bad(), bad(), bad(), bad(), bad(), bad()}},
     {"two_signs", "--1 +-1 -+1", {bad(), bad(), bad()}},
-    {"other_characters", "12a 1.5 1,2 a1 \xC3\xA9 5\x7F", {bad(), bad(), bad(), bad(), bad(), bad()}},
-    {"byte_order_mark_joins_first_token", "\xEF\xBB\xBF" "5 6", {bad(), r(6)}},
-    {"control_bytes_are_blanks", std::string("\0\x01\x1F" "5\x0B\x0C" "6\x1B" "7", 10),
+    {"other_characters",
+     "12a 1.5 1,2 a1 \xC3\xA9 5\x7F",
+     {bad(), bad(), bad(), bad(), bad(), bad()}},
+    {"byte_order_mark_joins_first_token",
+     "\xEF\xBB\xBF"
+     "5 6",
+     {bad(), r(6)}},
+    {"control_bytes_are_blanks",
+     std::string("\0\x01\x1F"
+                 "5\x0B\x0C"
+                 "6\x1B"
+                 "7",
+                 10),
      {r(5), r(6), r(7), r(0)}},
     {"ctrl_z_ends_input", "5\x1A 6\n7", {r(5), r(0), skip(), r(0)}},
-    {"ctrl_z_ends_a_token", "12\x1A" "34", {r(12), r(0)}},
+    {"ctrl_z_ends_a_token",
+     "12\x1A"
+     "34",
+     {r(12), r(0)}},
     {"empty_input_reads_zero", "", {r(0), r(0), skip(), r(0)}},
     {"blanks_only_read_zero", " \t\r\n  ", {r(0)}},
     {"skip_keeps_the_next_line", "5 x y\n6", {r(5), skip(), r(6)}},
@@ -72,7 +90,7 @@ const TokenCase token_cases[] = {
 class Tokens : public testing::TestWithParam<TokenCase> {};
 
 TEST_P(Tokens, ReadAsTheRulesSay) {
-  const TokenCase& c = GetParam();
+  const TokenCase &c = GetParam();
   e2e::TempDir dir;
   const std::string path = (dir.path() / "in").string();
   e2e::write_file(path, c.input);
@@ -80,7 +98,7 @@ TEST_P(Tokens, ReadAsTheRulesSay) {
   textfile::open_input(files);
   ASSERT_EQ(files.failure.code, 0);
   for (size_t i = 0; i < c.steps.size(); ++i) {
-    const Step& step = c.steps[i];
+    const Step &step = c.steps[i];
     files.failure = {};
     if (step.kind == Step::skip) {
       textfile::skip_line(files);
@@ -96,7 +114,7 @@ TEST_P(Tokens, ReadAsTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFile, Tokens, testing::ValuesIn(token_cases),
-                         [](const testing::TestParamInfo<TokenCase>& param) {
+                         [](const testing::TestParamInfo<TokenCase> &param) {
                            return std::string(param.param.name);
                          });
 
@@ -140,11 +158,11 @@ TEST(TextFileFailures, ErrnoMapsToCodes) {
     bool os_number;
   };
   const Row rows[] = {
-      {ENOENT, 2, false}, {ENOTDIR, 3, false}, {EMFILE, 4, false}, {ENFILE, 4, false},
-      {EACCES, 5, false}, {EPERM, 5, false},   {EISDIR, 5, false}, {EIO, 5, true},
+      {ENOENT, 2, false}, {ENOTDIR, 3, false}, {EMFILE, 4, false},    {ENFILE, 4, false},
+      {EACCES, 5, false}, {EPERM, 5, false},   {EISDIR, 5, false},    {EIO, 5, true},
       {ENOSPC, 28, true}, {EROFS, 30, true},   {ENETDOWN, 100, true},
   };
-  for (const Row& row : rows) {
+  for (const Row &row : rows) {
     const textfile::Failure failure = textfile::failure_from_errno(row.error);
     EXPECT_EQ(failure.code, row.code) << row.error;
     EXPECT_EQ(failure.os_number, row.os_number) << row.error;
@@ -154,7 +172,7 @@ TEST(TextFileFailures, ErrnoMapsToCodes) {
 TEST(TextFileFailures, ReportIsExact) {
   struct Row {
     textfile::Failure failure;
-    const char* second_line;
+    const char *second_line;
   };
   const Row rows[] = {
       {{2, false}, "File not found."},
@@ -169,7 +187,7 @@ TEST(TextFileFailures, ReportIsExact) {
       {{106, true}, "I/O error 106."},
       {{1234, false}, "I/O error 1234."},
   };
-  for (const Row& row : rows) {
+  for (const Row &row : rows) {
     char report[textfile::report_capacity];
     const std::size_t length = textfile::format_report(report, "prog", 0x0040ABCD, row.failure);
     EXPECT_EQ(std::string(report, length), std::string("Exception EInOutError in module prog at "
