@@ -10,7 +10,9 @@
 // instruction set in target_clones, and picks the widest at run time.
 #include "chain_search.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 
 namespace divchain {
 namespace {
@@ -44,15 +46,26 @@ constexpr DivisorTest divisor_test(std::int32_t a) {
   return {inverse, shift, 0xFFFFFFFFU / m};
 }
 
+// An odd divisor needs no rotation, which saves three of the loop's eight
+// vector operations; it is the common case, so it has a loop of its own.
 [[gnu::target_clones("avx512f", "avx2", "default")]] std::uint32_t
 best_successor(std::int32_t from, std::int32_t to, DivisorTest test) {
-  const std::uint32_t left = (32 - test.shift) & 31; // a shift of 0 keeps p as it is
   std::uint32_t best = 0;
+  if (test.shift == 0) {
+    for (std::int32_t j = from; j < to; ++j) {
+      const std::uint32_t p = magnitude[j] * test.inverse;
+      // All ones where the test passes, else 0: keeps the rank of a passing position.
+      const std::uint32_t pass = 0U - static_cast<std::uint32_t>(p <= test.limit);
+      best = std::max(best, rank[j] & pass);
+    }
+    return best;
+  }
+  const std::uint32_t left = 32 - test.shift;
   for (std::int32_t j = from; j < to; ++j) {
     const std::uint32_t p = magnitude[j] * test.inverse;
     const std::uint32_t rotated = (p >> test.shift) | (p << left);
-    const std::uint32_t candidate = rotated <= test.limit ? rank[j] : 0;
-    best = candidate > best ? candidate : best;
+    const std::uint32_t pass = 0U - static_cast<std::uint32_t>(rotated <= test.limit);
+    best = std::max(best, rank[j] & pass);
   }
   return best;
 }
@@ -61,6 +74,10 @@ best_successor(std::int32_t from, std::int32_t to, DivisorTest test) {
 
 void search_chains(const std::int32_t *values, std::int32_t count, std::int16_t *tail_len,
                    std::int16_t *next_pos, std::int32_t &best_tail, std::int32_t &best_start) {
+  // The tables are cleared whole, not only up to count: storage is reserved
+  // for the whole run, whatever the input.
+  std::fill(std::begin(magnitude), std::end(magnitude), 0U);
+  std::fill(std::begin(rank), std::end(rank), 0U);
   for (std::int32_t j = 0; j < count; ++j) {
     magnitude[j] = magnitude_of(values[j]);
     rank[j] = 1U << position_bits | static_cast<std::uint32_t>(j);

@@ -7,8 +7,10 @@
 // cannot create makes every write a no-op.
 #include "chain_search.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -52,6 +54,12 @@ bool read_integer(std::FILE *in, std::int32_t &value) {
 int main() {
   std::FILE *in = std::fopen("Chain.in", "rb");
   std::FILE *out = std::fopen("Chain.out", "wb"); // exists, empty, from here on
+
+  // The tables are cleared whole, whatever the count: their storage is
+  // reserved for the whole run, so the run's memory does not depend on the input.
+  std::fill(std::begin(values), std::end(values), 0);
+  std::fill(std::begin(tail_len), std::end(tail_len), std::int16_t{0});
+  std::fill(std::begin(next_pos), std::end(next_pos), std::int16_t{0});
 
   std::int32_t count = 0;
   if (in != nullptr && read_integer(in, count)) {

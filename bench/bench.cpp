@@ -1,0 +1,207 @@
+// Times each program as a whole process on inputs at the limits, against a
+// baseline built from the same procedure with the plain loops, and checks
+// that both write the same bytes. Prints the median wall time of several
+// runs after a warm-up, and the peak resident set size of each process.
+//
+// Usage: bench [runs]   (default 7 counted runs per command)
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Input {
+  std::string label;
+  std::string program; // its name
+  const char *path;
+  const char *baseline; // nullptr: no baseline
+  std::string file;     // input file name
+  std::string output;   // output file name
+  std::string bytes;
+};
+
+struct Measure {
+  double median_ms = 0;
+  long peak_rss_kib = 0;
+  std::string output;
+};
+
+std::string read_all(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Follows a child that asked to be traced from its exec to its end and gives
+// the peak resident set of the program it ran, in KiB. The peak is read from
+// /proc when the child is about to exit, so it counts only the program's own
+// memory, not the pages the child shared with this process before the exec.
+long peak_rss_at_exit(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0); // stopped at its exec
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT);
+  ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
+  long peak = -1;
+  while (::waitpid(child, &status, 0) == child && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      std::ifstream proc("/proc/" + std::to_string(child) + "/status");
+      for (std::string line; std::getline(proc, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+          peak = std::atol(line.c_str() + 6);
+    }
+    ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
+  }
+  return peak;
+}
+
+Measure measure(const char *program, const Input &input, int runs) {
+  const fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  { std::ofstream(dir / input.file, std::ios::binary) << input.bytes; }
+  std::vector<double> times;
+  std::vector<long> peaks;
+  Measure m;
+  for (int run = 0; run <= runs; ++run) { // run 0 is the warm-up
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::chdir(dir.c_str()) != 0 || std::freopen("/dev/null", "r", stdin) == nullptr ||
+          std::freopen("/dev/null", "w", stdout) == nullptr ||
+          ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        ::_exit(127);
+      ::execl(program, program, static_cast<char *>(nullptr));
+      ::_exit(127);
+    }
+    const long peak = peak_rss_at_exit(child);
+    const auto stop = std::chrono::steady_clock::now();
+    if (run > 0) {
+      times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+      peaks.push_back(peak);
+    }
+  }
+  std::sort(times.begin(), times.end());
+  std::sort(peaks.begin(), peaks.end());
+  m.median_ms = times[times.size() / 2];
+  m.peak_rss_kib = peaks[peaks.size() / 2];
+  m.output = read_all(dir / input.output);
+  fs::remove_all(dir);
+  return m;
+}
+
+std::string with_count(const std::vector<std::int64_t> &numbers, const std::string &head) {
+  std::string text = head;
+  for (size_t i = 0; i < numbers.size(); ++i)
+    text += std::to_string(numbers[i]) + (i % 10 == 9 ? "\r\n" : " ");
+  return text + "\r\n";
+}
+
+std::string chain_input(const std::vector<std::int64_t> &values) {
+  return with_count(values, std::to_string(values.size()) + "\r\n");
+}
+
+std::string olymp_input(int n, int budget, const std::vector<std::int64_t> &costs) {
+  return with_count(costs, std::to_string(n) + " " + std::to_string(budget) + "\r\n");
+}
+
+std::vector<Input> inputs() {
+  std::mt19937 random(7);
+  const auto sign = [&](std::int64_t v) { return random() % 2 == 0 ? v : -v; };
+  std::vector<std::int64_t> mixed, equal(10000, 7), powers, few = {3, 6, 2, 12, 5, 24, 7, 48, 1, 0};
+  for (int i = 0; i < 10000; ++i) {
+    mixed.push_back(random() % 2 == 0 ? sign(1 + random() % 12)
+                                      : sign(static_cast<std::int64_t>(random() % 2147483647)));
+    powers.push_back(sign(std::int64_t{1} << (random() % 31)));
+  }
+  std::vector<std::int64_t> all_taken, tight, largest, few_costs = {4, 2, 7, 2, 9, 1, 1, 3, 8, 5};
+  for (int i = 0; i < 10000; ++i) {
+    all_taken.push_back(random() % 4);
+    tight.push_back(1 + random() % 10000);
+  }
+  for (int i = 0; i < 32767; ++i)
+    largest.push_back(random() % 2);
+  std::vector<std::int64_t> announced(10000, 123456);
+
+  const auto chain = [](std::string label, std::string bytes) {
+    return Input{label,      "divchain",  DIVCHAIN_PATH, DIVCHAIN_BASELINE_PATH,
+                 "Chain.in", "Chain.out", bytes};
+  };
+  const auto olymp = [](std::string label, std::string bytes) {
+    return Input{label,      "pickcheap", PICKCHEAP_PATH, PICKCHEAP_BASELINE_PATH,
+                 "olymp.in", "olymp.out", bytes};
+  };
+  return {
+      chain("divchain, 10 values", chain_input(few)),
+      chain("divchain, 10000 mixed values", chain_input(mixed)),
+      chain("divchain, 10000 equal values", chain_input(equal)),
+      chain("divchain, 10000 powers of two", chain_input(powers)),
+      olymp("pickcheap, N = 10", olymp_input(10, 20, few_costs)),
+      olymp("pickcheap, N = 10000, all taken", olymp_input(10000, 32767, all_taken)),
+      olymp("pickcheap, N = 10000, tight budget", olymp_input(10000, 1000, tight)),
+      olymp("pickcheap, N = 32767, all taken", olymp_input(32767, 32767, largest)),
+      {"digitsum, 2 3 4", "digitsum", DIGITSUM_PATH, nullptr, "sum.in", "sum.out", "2 3 4\r\n"},
+      {"digitsum, 28-digit product", "digitsum", DIGITSUM_PATH, nullptr, "sum.in", "sum.out",
+       "-2147483648 -2147483648 -2147483648\r\n"},
+      {"chainstub, 10 values", "chainstub", CHAINSTUB_PATH, nullptr, "chain.in", "chain.out",
+       chain_input(few)},
+      {"chainstub, 10000 values", "chainstub", CHAINSTUB_PATH, nullptr, "chain.in", "chain.out",
+       chain_input(announced)},
+  };
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  std::printf(
+      "Median wall time of %d runs after one warm-up, whole process; median peak RSS in KiB.\n\n",
+      runs);
+  std::printf(
+      "| input | baseline ms | program ms | ratio | baseline RSS | program RSS | same bytes |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---|\n");
+  bool all_same = true;
+  struct Smallest {
+    std::string program;
+    long rss;
+    long largest;
+  };
+  std::vector<Smallest> rss;
+  for (const Input &input : inputs()) {
+    const Measure program = measure(input.path, input, runs);
+    auto it = std::find_if(rss.begin(), rss.end(),
+                           [&](const Smallest &s) { return s.program == input.program; });
+    if (it == rss.end())
+      rss.push_back({input.program, program.peak_rss_kib, program.peak_rss_kib});
+    else
+      it->largest = std::max(it->largest, program.peak_rss_kib);
+    if (input.baseline == nullptr) {
+      std::printf("| %s | - | %.1f | - | - | %ld | - |\n", input.label.c_str(), program.median_ms,
+                  program.peak_rss_kib);
+      continue;
+    }
+    const Measure baseline = measure(input.baseline, input, runs);
+    const bool same = baseline.output == program.output;
+    all_same = all_same && same;
+    std::printf("| %s | %.1f | %.1f | %.1f | %ld | %ld | %s |\n", input.label.c_str(),
+                baseline.median_ms, program.median_ms, baseline.median_ms / program.median_ms,
+                baseline.peak_rss_kib, program.peak_rss_kib, same ? "yes" : "NO");
+  }
+  std::printf("\n| program | peak RSS, smallest input | peak RSS, at the limits | growth |\n");
+  std::printf("|---|---:|---:|---:|\n");
+  for (const Smallest &s : rss)
+    std::printf("| %s | %ld | %ld | %+.1f%% |\n", s.program.c_str(), s.rss, s.largest,
+                100.0 * static_cast<double>(s.largest - s.rss) / static_cast<double>(s.rss));
+  return all_same ? 0 : 1;
+}
