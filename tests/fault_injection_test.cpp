@@ -1,0 +1,184 @@
+// Fault injection at every system call of the text-file layer: the k-th call
+// fails, for k = 1, 2, ... until the run completes, once alone and once with
+// every later call failing too. At every k the program must exit with status
+// 1 and exactly the report for that error from one of its checks (or, past
+// the last call, give its normal answer), write nothing on standard output,
+// and leave an old output file untouched if the failure came before its own
+// output file was created.
+#include "support/run_program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Scenario {
+  const char *name;
+  e2e::Program program;
+  std::string input;
+  std::string answer;
+  bool output_is_device;           // the output name is a link to /dev/null
+  std::set<std::string> checks;    // every check location of the program
+  std::set<std::string> reachable; // those that follow a system call
+};
+
+void PrintTo(const Scenario &s, std::ostream *os) { *os << s.name; }
+
+std::string repeated(const std::string &text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i)
+    all += text;
+  return all;
+}
+
+std::string positions(int n) {
+  std::string all = std::to_string(n) + "\r\n";
+  for (int i = 1; i <= n; ++i)
+    all += (i > 1 ? " " : "") + std::to_string(i);
+  return all;
+}
+
+const std::set<std::string> pickcheap_checks = {"00401010", "00401020", "00401030", "00401040",
+                                                "00401050", "00401060", "00401070", "00401080"};
+const std::set<std::string> digitsum_checks = {"00402010", "00402020", "00402030", "00402040",
+                                               "00402050"};
+const std::set<std::string> chainstub_checks = {"00403010", "00403020", "00403030",
+                                                "00403040", "00403050", "00403060"};
+
+// Inputs longer than one input block, so that reads happen among the costs
+// and values, and (for pickcheap) an answer of many output blocks. The checks
+// after the count line and the first position of pickcheap, and after the
+// write of digitsum and chainstub, follow only buffered writes that call the
+// system for no disk file: no injected fault can reach them there.
+const Scenario scenarios[] = {
+    {"pickcheap",
+     {PICKCHEAP_FAULTS_PATH, "olymp.in", "olymp.out"},
+     "3000 0\n" + repeated("0 ", 3000),
+     positions(3000),
+     false,
+     pickcheap_checks,
+     {"00401010", "00401020", "00401030", "00401040", "00401070", "00401080"}},
+    {"digitsum",
+     {DIGITSUM_FAULTS_PATH, "sum.in", "sum.out"},
+     "99 99 99 and the rest of the line\nmore\n",
+     "36",
+     false,
+     digitsum_checks,
+     {"00402010", "00402020", "00402030", "00402050"}},
+    {"chainstub",
+     {CHAINSTUB_FAULTS_PATH, "chain.in", "chain.out"},
+     "3000\n" + repeated("7 ", 3000),
+     "0",
+     false,
+     chainstub_checks,
+     {"00403010", "00403020", "00403030", "00403040", "00403060"}},
+    // A device is flushed before the close: the check after the write is
+    // reached too.
+    {"chainstub_to_device",
+     {CHAINSTUB_FAULTS_PATH, "chain.in", "chain.out"},
+     "1\n7\n",
+     "",
+     true,
+     chainstub_checks,
+     {"00403010", "00403020", "00403040", "00403050", "00403060"}},
+};
+
+struct Mode {
+  const char *name;
+  int error;
+  bool later;
+  const char *message;
+};
+
+const Mode modes[] = {{"single", EIO, false, "I/O error 5"},
+                      {"every_later", ENOSPC, true, "I/O error 28"}};
+
+std::vector<std::string> lines_of(const fs::path &path) {
+  std::vector<std::string> lines;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+class FaultInjection : public testing::TestWithParam<Scenario> {};
+
+TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
+  const Scenario &s = GetParam();
+  const std::string module = fs::path(s.program.path).filename().string();
+  const std::string old_output = "old answer\r\n";
+
+  // Prepares a fresh directory and runs the program in it.
+  const auto run = [&](e2e::TempDir &dir, const e2e::Options &options) {
+    e2e::write_file(dir.path() / s.program.input, s.input);
+    if (s.output_is_device)
+      fs::create_symlink("/dev/null", dir.path() / s.program.output);
+    else
+      e2e::write_file(dir.path() / s.program.output, old_output);
+    return e2e::run_in(dir.path(), s.program.path, options);
+  };
+
+  // A run without faults tells how many calls there are, and which one
+  // creates the output.
+  e2e::TempDir traced;
+  const fs::path trace = traced.path() / "trace";
+  const e2e::Run normal = run(traced, {0, {{"TEXTFILE_TRACE", trace.string()}}});
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  const std::vector<std::string> calls = lines_of(trace);
+  const auto create = std::find(calls.begin(), calls.end(), "open " + s.program.output);
+  ASSERT_NE(create, calls.end());
+  const auto create_call = static_cast<long>(create - calls.begin()) + 1;
+
+  std::set<std::string> reached;
+  int runs = 0;
+  for (const Mode &mode : modes) {
+    for (long k = 1; k <= static_cast<long>(calls.size()) + 1; ++k) {
+      e2e::TempDir dir;
+      const e2e::Run result = run(dir, {0,
+                                        {{"TEXTFILE_FAIL_CALL", std::to_string(k)},
+                                         {"TEXTFILE_FAIL_ERRNO", std::to_string(mode.error)},
+                                         {"TEXTFILE_FAIL_LATER", mode.later ? "1" : "0"}}});
+      ++runs;
+      const std::string where = std::string(mode.name) + " fault at call " + std::to_string(k);
+      const std::optional<std::string> output = e2e::read_file(dir.path() / s.program.output);
+      EXPECT_EQ(result.out, "") << where;
+      if (k > static_cast<long>(calls.size())) {
+        EXPECT_EQ(result.status, 0) << where;
+        EXPECT_EQ(result.err, "") << where;
+        if (!s.output_is_device) {
+          EXPECT_EQ(output, s.answer) << where;
+        }
+        continue;
+      }
+      EXPECT_EQ(result.status, 1) << where;
+      std::string location;
+      for (const std::string &check : s.checks)
+        if (result.err == "Exception EInOutError in module " + module + " at " + check + ".\r\n" +
+                              mode.message + ".\r\n\r\n")
+          location = check;
+      EXPECT_NE(location, "") << where << ": " << result.err;
+      reached.insert(location);
+      if (k <= create_call && !s.output_is_device) {
+        EXPECT_EQ(output, old_output) << where;
+      }
+    }
+  }
+  EXPECT_EQ(reached, s.reachable);
+  std::cout << s.name << ": " << calls.size() << " system calls, " << runs
+            << " runs with injected faults\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FaultInjection, testing::ValuesIn(scenarios),
+                         [](const testing::TestParamInfo<Scenario> &param) {
+                           return std::string(param.param.name);
+                         });
+
+} // namespace
