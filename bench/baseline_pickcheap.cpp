@@ -4,8 +4,8 @@
 
 namespace pickcheap {
 
-std::int16_t select_items(const std::uint16_t *cost, std::int16_t n, std::int16_t budget,
-                          std::uint16_t *taken_list) {
+std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
+                          std::uint16_t* taken_list) {
   return select_items_plain(cost, n, budget, taken_list);
 }
 

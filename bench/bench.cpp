@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 struct Input {
   std::string label;
   std::string program; // its name
-  const char *path;
-  const char *baseline; // nullptr: no baseline
+  const char* path;
+  const char* baseline; // nullptr: no baseline
   std::string file;     // input file name
   std::string output;   // output file name
   std::string bytes;
@@ -39,7 +39,7 @@ struct Measure {
   std::string output;
 };
 
-std::string read_all(const fs::path &path) {
+std::string read_all(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -59,14 +59,14 @@ long peak_rss_at_exit(pid_t child) {
       std::ifstream proc("/proc/" + std::to_string(child) + "/status");
       for (std::string line; std::getline(proc, line);)
         if (line.rfind("VmHWM:", 0) == 0)
-          peak = std::atol(line.c_str() + 6);
+          peak = std::strtol(line.c_str() + 6, nullptr, 10);
     }
     ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
   }
   return peak;
 }
 
-Measure measure(const char *program, const Input &input, int runs) {
+Measure measure(const char* program, const Input& input, int runs) {
   const fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   { std::ofstream(dir / input.file, std::ios::binary) << input.bytes; }
@@ -74,7 +74,7 @@ Measure measure(const char *program, const Input &input, int runs) {
   std::vector<long> peaks;
   Measure m;
   for (int run = 0; run <= runs; ++run) { // run 0 is the warm-up
-    std::fflush(stdout);
+    (void)std::fflush(stdout); // or the child would write this process's buffer again
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -82,7 +82,7 @@ Measure measure(const char *program, const Input &input, int runs) {
           std::freopen("/dev/null", "w", stdout) == nullptr ||
           ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
         ::_exit(127);
-      ::execl(program, program, static_cast<char *>(nullptr));
+      ::execl(program, program, static_cast<char*>(nullptr));
       ::_exit(127);
     }
     const long peak = peak_rss_at_exit(child);
@@ -101,18 +101,18 @@ Measure measure(const char *program, const Input &input, int runs) {
   return m;
 }
 
-std::string with_count(const std::vector<std::int64_t> &numbers, const std::string &head) {
+std::string with_count(const std::vector<std::int64_t>& numbers, const std::string& head) {
   std::string text = head;
   for (size_t i = 0; i < numbers.size(); ++i)
     text += std::to_string(numbers[i]) + (i % 10 == 9 ? "\r\n" : " ");
   return text + "\r\n";
 }
 
-std::string chain_input(const std::vector<std::int64_t> &values) {
+std::string chain_input(const std::vector<std::int64_t>& values) {
   return with_count(values, std::to_string(values.size()) + "\r\n");
 }
 
-std::string olymp_input(int n, int budget, const std::vector<std::int64_t> &costs) {
+std::string olymp_input(int n, int budget, const std::vector<std::int64_t>& costs) {
   return with_count(costs, std::to_string(n) + " " + std::to_string(budget) + "\r\n");
 }
 
@@ -134,11 +134,11 @@ std::vector<Input> inputs() {
     largest.push_back(random() % 2);
   std::vector<std::int64_t> announced(10000, 123456);
 
-  const auto chain = [](std::string label, std::string bytes) {
+  const auto chain = [](const std::string& label, const std::string& bytes) {
     return Input{label,      "divchain",  DIVCHAIN_PATH, DIVCHAIN_BASELINE_PATH,
                  "Chain.in", "Chain.out", bytes};
   };
-  const auto olymp = [](std::string label, std::string bytes) {
+  const auto olymp = [](const std::string& label, const std::string& bytes) {
     return Input{label,      "pickcheap", PICKCHEAP_PATH, PICKCHEAP_BASELINE_PATH,
                  "olymp.in", "olymp.out", bytes};
   };
@@ -163,8 +163,8 @@ std::vector<Input> inputs() {
 
 } // namespace
 
-int main(int argc, char **argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, static_cast<int>(std::strtol(argv[1], nullptr, 10))) : 7;
   std::printf(
       "Median wall time of %d runs after one warm-up, whole process; median peak RSS in KiB.\n\n",
       runs);
@@ -178,10 +178,10 @@ int main(int argc, char **argv) {
     long largest;
   };
   std::vector<Smallest> rss;
-  for (const Input &input : inputs()) {
+  for (const Input& input : inputs()) {
     const Measure program = measure(input.path, input, runs);
     auto it = std::find_if(rss.begin(), rss.end(),
-                           [&](const Smallest &s) { return s.program == input.program; });
+                           [&](const Smallest& s) { return s.program == input.program; });
     if (it == rss.end())
       rss.push_back({input.program, program.peak_rss_kib, program.peak_rss_kib});
     else
@@ -200,7 +200,7 @@ int main(int argc, char **argv) {
   }
   std::printf("\n| program | peak RSS, smallest input | peak RSS, at the limits | growth |\n");
   std::printf("|---|---:|---:|---:|\n");
-  for (const Smallest &s : rss)
+  for (const Smallest& s : rss)
     std::printf("| %s | %ld | %ld | %+.1f%% |\n", s.program.c_str(), s.rss, s.largest,
                 100.0 * static_cast<double>(s.largest - s.rss) / static_cast<double>(s.rss));
   return all_same ? 0 : 1;

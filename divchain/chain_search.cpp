@@ -72,8 +72,8 @@ best_successor(std::int32_t from, std::int32_t to, DivisorTest test) {
 
 } // namespace
 
-void search_chains(const std::int32_t *values, std::int32_t count, std::int16_t *tail_len,
-                   std::int16_t *next_pos, std::int32_t &best_tail, std::int32_t &best_start) {
+void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
+                   std::int16_t* next_pos, std::int32_t& best_tail, std::int32_t& best_start) {
   // The tables are cleared whole, not only up to count: storage is reserved
   // for the whole run, whatever the input.
   std::fill(std::begin(magnitude), std::end(magnitude), 0U);

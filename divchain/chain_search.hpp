@@ -23,12 +23,12 @@ constexpr bool is_multiple(std::int32_t b, std::int32_t a) {
 // Among equally long successors the last position wins, and best_start is the
 // last position whose tail_len is best_tail. best_tail stays 0 when no two
 // values form a chain. count is at most capacity.
-void search_chains(const std::int32_t *values, std::int32_t count, std::int16_t *tail_len,
-                   std::int16_t *next_pos, std::int32_t &best_tail, std::int32_t &best_start);
+void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
+                   std::int16_t* next_pos, std::int32_t& best_tail, std::int32_t& best_start);
 
 // The same search as two plain descending loops with one remainder per pair:
 // the reference that the fast search must agree with.
-void search_chains_plain(const std::int32_t *values, std::int32_t count, std::int16_t *tail_len,
-                         std::int16_t *next_pos, std::int32_t &best_tail, std::int32_t &best_start);
+void search_chains_plain(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
+                         std::int16_t* next_pos, std::int32_t& best_tail, std::int32_t& best_start);
 
 } // namespace divchain

@@ -2,9 +2,9 @@
 
 namespace divchain {
 
-void search_chains_plain(const std::int32_t *values, std::int32_t count, std::int16_t *tail_len,
-                         std::int16_t *next_pos, std::int32_t &best_tail,
-                         std::int32_t &best_start) {
+void search_chains_plain(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
+                         std::int16_t* next_pos, std::int32_t& best_tail,
+                         std::int32_t& best_start) {
   for (std::int32_t i = count - 2; i >= 0; --i) {
     for (std::int32_t j = count - 1; j >= i + 1; --j) {
       if (!is_multiple(values[j], values[i]))

@@ -26,7 +26,7 @@ bool is_separator(int c) {
 // the first byte that is no digit, which stays unread. Returns false, leaving
 // value alone, at the end of the input or for a token that is no integer or
 // lies outside the signed 32-bit range.
-bool read_integer(std::FILE *in, std::int32_t &value) {
+bool read_integer(std::FILE* in, std::int32_t& value) {
   int c = std::getc(in);
   while (is_separator(c))
     c = std::getc(in);
@@ -44,7 +44,7 @@ bool read_integer(std::FILE *in, std::int32_t &value) {
     magnitude = magnitude * 10 + digit;
   }
   if (c != EOF)
-    std::ungetc(c, in);
+    (void)std::ungetc(c, in); // one byte pushed back always fits
   value = static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
   return true;
 }
@@ -52,8 +52,8 @@ bool read_integer(std::FILE *in, std::int32_t &value) {
 } // namespace
 
 int main() {
-  std::FILE *in = std::fopen("Chain.in", "rb");
-  std::FILE *out = std::fopen("Chain.out", "wb"); // exists, empty, from here on
+  std::FILE* in = std::fopen("Chain.in", "rb");
+  std::FILE* out = std::fopen("Chain.out", "wb"); // exists, empty, from here on
 
   // The tables are cleared whole, whatever the count: their storage is
   // reserved for the whole run, so the run's memory does not depend on the input.
@@ -74,20 +74,21 @@ int main() {
     std::int32_t best_start = 0;
     divchain::search_chains(values, read, tail_len, next_pos, best_tail, best_start);
 
+    // Write failures are not reported: the program has no error messages.
     if (out != nullptr) {
-      std::fprintf(out, "%d\r\n", best_tail > 0 ? best_tail + 1 : 0);
-      std::fflush(out);
+      (void)std::fprintf(out, "%d\r\n", best_tail > 0 ? best_tail + 1 : 0);
+      (void)std::fflush(out);
       std::int32_t k = best_start;
       for (std::int32_t n = 0; best_tail > 0 && n <= best_tail; ++n) {
-        std::fprintf(out, "%d ", k + 1);
+        (void)std::fprintf(out, "%d ", k + 1);
         k = next_pos[k];
       }
     }
   }
 
   if (out != nullptr)
-    std::fclose(out);
+    (void)std::fclose(out);
   if (in != nullptr)
-    std::fclose(in);
+    (void)std::fclose(in);
   return 0;
 }

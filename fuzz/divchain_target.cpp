@@ -11,8 +11,9 @@ namespace {
 // Most values come from a small set rich in divisors, signs, 0, -1 and the
 // 32-bit extremes, so that chains and ties are common.
 std::int32_t value(fuzz::Bytes& in) {
-  static const std::int32_t pool[] = {0, 1, -1, 2, -2, 3, 4, -6, 8, 12, 16, -24, 48, 96,
-                                      -2147483647 - 1, 2147483647, 1 << 30, 65536};
+  static const std::int32_t pool[] = {
+      0,          1,       -1,   2, -2, 3, 4, -6, 8, 12, 16, -24, 48, 96, -2147483647 - 1,
+      2147483647, 1 << 30, 65536};
   const std::uint8_t b = in.byte();
   if (b < 160)
     return pool[b % std::size(pool)];

@@ -15,7 +15,7 @@ namespace fuzz {
 // saves the input and the replay test fails.
 inline void require(bool holds, const char* what) {
   if (!holds) {
-    std::fprintf(stderr, "fuzz property broken: %s\n", what);
+    (void)std::fprintf(stderr, "fuzz property broken: %s\n", what);
     std::abort();
   }
 }

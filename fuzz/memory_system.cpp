@@ -26,15 +26,15 @@ void set(const std::uint8_t* data, std::size_t size, std::size_t largest_read) {
 
 namespace textfile::system {
 
-int open(const char*, int, mode_t) { return 3; }
+int open(const char* /*path*/, int /*flags*/, mode_t /*mode*/) { return 3; }
 
-int fstat(int, struct stat* status) {
+int fstat(int /*fd*/, struct stat* status) {
   std::memset(status, 0, sizeof *status);
   status->st_mode = S_IFREG;
   return 0;
 }
 
-ssize_t read(int, void* buffer, std::size_t size) {
+ssize_t read(int /*fd*/, void* buffer, std::size_t size) {
   using namespace fuzz::memory_file;
   const std::size_t n = std::min({size, read_limit, file_size - file_offset});
   std::memcpy(buffer, file_data + file_offset, n);
@@ -42,8 +42,10 @@ ssize_t read(int, void* buffer, std::size_t size) {
   return static_cast<ssize_t>(n);
 }
 
-ssize_t write(int, const void*, std::size_t size) { return static_cast<ssize_t>(size); }
+ssize_t write(int /*fd*/, const void* /*buffer*/, std::size_t size) {
+  return static_cast<ssize_t>(size);
+}
 
-int close(int) { return 0; }
+int close(int /*fd*/) { return 0; }
 
 } // namespace textfile::system

@@ -69,7 +69,9 @@ struct Model {
     if (first != std::string::npos && token.size() - first > 8)
       return false;
     const std::uint32_t pattern =
-        first == std::string::npos ? 0U : static_cast<std::uint32_t>(std::stoul(token.substr(first), nullptr, 16));
+        first == std::string::npos
+            ? 0U
+            : static_cast<std::uint32_t>(std::stoul(token.substr(first), nullptr, 16));
     value = static_cast<std::int32_t>(negative ? 0U - pattern : pattern);
     return true;
   }

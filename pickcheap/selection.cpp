@@ -10,8 +10,8 @@
 
 namespace pickcheap {
 
-std::int16_t select_items(const std::uint16_t *cost, std::int16_t n, std::int16_t budget,
-                          std::uint16_t *taken_list) {
+std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
+                          std::uint16_t* taken_list) {
   const std::int32_t items = n > 0 ? n : 0;
   for (std::int32_t i = 1; i <= items; ++i)
     taken_list[i] = static_cast<std::uint16_t>(i);

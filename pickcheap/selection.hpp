@@ -14,12 +14,12 @@ inline constexpr std::int32_t capacity = 32767;
 // at least its cost. cost[1 .. n] holds the costs; entry 0 is unused. Writes
 // the taken positions in ascending order to taken_list[1 .. M] and returns M.
 // An n below 1 takes nothing; n is at most capacity.
-std::int16_t select_items(const std::uint16_t *cost, std::int16_t n, std::int16_t budget,
-                          std::uint16_t *taken_list);
+std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
+                          std::uint16_t* taken_list);
 
 // The same selection as plain loops: a rescan of every cost for each taken
 // item, then a bubble sort. The reference that select_items must agree with.
-std::int16_t select_items_plain(const std::uint16_t *cost, std::int16_t n, std::int16_t budget,
-                                std::uint16_t *taken_list);
+std::int16_t select_items_plain(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
+                                std::uint16_t* taken_list);
 
 } // namespace pickcheap

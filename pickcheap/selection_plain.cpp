@@ -7,7 +7,7 @@ bool taken_mark[capacity + 1];
 
 // The lowest position among the cheapest items not yet taken, or 0 when
 // every item has been taken.
-std::int32_t cheapest_position(const std::uint16_t *cost, std::int16_t n) {
+std::int32_t cheapest_position(const std::uint16_t* cost, std::int16_t n) {
   std::int32_t p = 0;
   for (std::int32_t i = 1; i <= n; ++i)
     if (!taken_mark[i] && (p == 0 || cost[i] < cost[p]))
@@ -17,8 +17,8 @@ std::int32_t cheapest_position(const std::uint16_t *cost, std::int16_t n) {
 
 } // namespace
 
-std::int16_t select_items_plain(const std::uint16_t *cost, std::int16_t n, std::int16_t budget,
-                                std::uint16_t *taken_list) {
+std::int16_t select_items_plain(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
+                                std::uint16_t* taken_list) {
   for (std::int32_t i = 0; i <= capacity; ++i)
     taken_mark[i] = false;
   std::int16_t m = 0;

@@ -22,24 +22,24 @@ struct Case {
   fs::path stem; // tests/cases/<program>/NAME, without an extension
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.stem.string(); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.stem.string(); }
 
 std::vector<Case> all_cases() {
   std::vector<Case> cases;
-  for (const char *name : {"divchain", "pickcheap", "digitsum", "chainstub"}) {
+  for (const char* name : {"divchain", "pickcheap", "digitsum", "chainstub"}) {
     const fs::path dir = fs::path(CASES_DIR) / name;
     if (!fs::is_directory(dir))
       continue;
     std::set<fs::path> stems;
-    for (const auto &entry : fs::directory_iterator(dir))
+    for (const auto& entry : fs::directory_iterator(dir))
       stems.insert(entry.path().parent_path() / entry.path().stem());
-    for (const auto &stem : stems)
+    for (const auto& stem : stems)
       cases.push_back({name, stem});
   }
   return cases;
 }
 
-const e2e::Program &program_named(const std::string &name) {
+const e2e::Program& program_named(const std::string& name) {
   if (name == "divchain")
     return e2e::divchain;
   if (name == "pickcheap")
@@ -49,7 +49,7 @@ const e2e::Program &program_named(const std::string &name) {
   return e2e::chainstub;
 }
 
-std::optional<std::string> part(const Case &c, const char *extension) {
+std::optional<std::string> part(const Case& c, const char* extension) {
   fs::path path = c.stem;
   path += extension;
   return e2e::read_file(path);
@@ -58,7 +58,7 @@ std::optional<std::string> part(const Case &c, const char *extension) {
 class CaseFiles : public testing::TestWithParam<Case> {};
 
 TEST_P(CaseFiles, OutputErrorsAndStatusAreExact) {
-  const Case &c = GetParam();
+  const Case& c = GetParam();
   const std::optional<std::string> expected_err = part(c, ".err");
   const e2e::Result result =
       e2e::run_case(program_named(c.program_name), part(c, ".in"), part(c, ".old"));
@@ -68,9 +68,9 @@ TEST_P(CaseFiles, OutputErrorsAndStatusAreExact) {
   EXPECT_EQ(result.output, part(c, ".out"));
 }
 
-std::string case_name(const testing::TestParamInfo<Case> &param) {
+std::string case_name(const testing::TestParamInfo<Case>& param) {
   std::string name = param.param.program_name + "_" + param.param.stem.filename().string();
-  for (char &ch : name)
+  for (char& ch : name)
     if (std::isalnum(static_cast<unsigned char>(ch)) == 0)
       ch = '_';
   return name;

@@ -37,12 +37,12 @@ TEST(DivchainRule, MultiplesIgnoreSignsAndNeverTrap) {
       {1, INT_MIN, false},
       {9, 4, false},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(is_multiple(c.b, c.a), c.expected) << c.b << " by " << c.a;
 }
 
 // The length of the longest chain, trying every subset of positions.
-int exhaustive_longest(const std::vector<std::int32_t> &values) {
+int exhaustive_longest(const std::vector<std::int32_t>& values) {
   const auto n = static_cast<int>(values.size());
   int best = 0;
   for (unsigned subset = 0; subset < (1U << n); ++subset) {
@@ -62,7 +62,7 @@ int exhaustive_longest(const std::vector<std::int32_t> &values) {
   return best;
 }
 
-std::int32_t random_value(std::mt19937 &random) {
+std::int32_t random_value(std::mt19937& random) {
   static const std::int32_t pool[] = {0, 1, -1,  2,  -2,      3,       4, -4,
                                       6, 8, -12, 24, INT_MIN, INT_MAX, 7};
   if (random() % 4 == 0)
@@ -75,7 +75,7 @@ TEST(DivchainSearch, AnswersAreLongestChainsOnRandomSmallInputs) {
   for (int round = 0; round < 3000; ++round) {
     const int n = static_cast<int>(random() % 11);
     std::vector<std::int32_t> values(static_cast<size_t>(n));
-    for (auto &v : values)
+    for (auto& v : values)
       v = random_value(random);
     std::int16_t tail_len[divchain::capacity] = {};
     std::int16_t next_pos[divchain::capacity] = {};
@@ -112,7 +112,7 @@ TEST(DivchainSearch, FullTableOfAlternatingValuesTakesTheLaterStart) {
 }
 
 // Runs of the program for which a plain case file does not suffice.
-const e2e::Program &program = e2e::divchain;
+const e2e::Program& program = e2e::divchain;
 
 TEST(DivchainRun, MissingInputLeavesAnEmptyOutput) {
   const e2e::Result result = e2e::run_case(program, std::nullopt, std::string("old answer"));

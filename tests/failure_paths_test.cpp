@@ -21,24 +21,24 @@ enum class Situation {
 };
 
 struct FailureCase {
-  const char *name;
-  const e2e::Program *program;
-  const char *valid_input;
+  const char* name;
+  const e2e::Program* program;
+  const char* valid_input;
   Situation situation;
-  const char *location; // as the report shows it
-  const char *message;
+  const char* location; // as the report shows it
+  const char* message;
 };
 
-void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-std::string report(const FailureCase &c) {
+std::string report(const FailureCase& c) {
   return "Exception EInOutError in module " + fs::path(c.program->path).filename().string() +
          " at " + c.location + ".\r\n" + c.message + ".\r\n\r\n";
 }
 
-const char *const olymp = "2 5\n1 2\n";
-const char *const sum = "2 3 4\n";
-const char *const chain = "2\n7 8\n";
+const char* const olymp = "2 5\n1 2\n";
+const char* const sum = "2 3 4\n";
+const char* const chain = "2\n7 8\n";
 
 const FailureCase failure_cases[] = {
     {"pickcheap_missing_input", &e2e::pickcheap, olymp, Situation::missing_input, "00401010",
@@ -79,8 +79,8 @@ const FailureCase failure_cases[] = {
 class FailurePaths : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
-  const FailureCase &c = GetParam();
-  const e2e::Program &program = *c.program;
+  const FailureCase& c = GetParam();
+  const e2e::Program& program = *c.program;
   e2e::TempDir dir;
   const fs::path input = dir.path() / program.input;
   const fs::path output = dir.path() / program.output;
@@ -122,7 +122,7 @@ TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FailurePaths, testing::ValuesIn(failure_cases),
-                         [](const testing::TestParamInfo<FailureCase> &param) {
+                         [](const testing::TestParamInfo<FailureCase>& param) {
                            return std::string(param.param.name);
                          });
 

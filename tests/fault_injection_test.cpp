@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Scenario {
-  const char *name;
+  const char* name;
   e2e::Program program;
   std::string input;
   std::string answer;
@@ -30,9 +30,9 @@ struct Scenario {
   std::set<std::string> reachable; // those that follow a system call
 };
 
-void PrintTo(const Scenario &s, std::ostream *os) { *os << s.name; }
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-std::string repeated(const std::string &text, int times) {
+std::string repeated(const std::string& text, int times) {
   std::string all;
   for (int i = 0; i < times; ++i)
     all += text;
@@ -92,16 +92,16 @@ const Scenario scenarios[] = {
 };
 
 struct Mode {
-  const char *name;
+  const char* name;
   int error;
   bool later;
-  const char *message;
+  const char* message;
 };
 
 const Mode modes[] = {{"single", EIO, false, "I/O error 5"},
                       {"every_later", ENOSPC, true, "I/O error 28"}};
 
-std::vector<std::string> lines_of(const fs::path &path) {
+std::vector<std::string> lines_of(const fs::path& path) {
   std::vector<std::string> lines;
   std::ifstream file(path);
   for (std::string line; std::getline(file, line);)
@@ -112,12 +112,12 @@ std::vector<std::string> lines_of(const fs::path &path) {
 class FaultInjection : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
-  const Scenario &s = GetParam();
+  const Scenario& s = GetParam();
   const std::string module = fs::path(s.program.path).filename().string();
   const std::string old_output = "old answer\r\n";
 
   // Prepares a fresh directory and runs the program in it.
-  const auto run = [&](e2e::TempDir &dir, const e2e::Options &options) {
+  const auto run = [&](e2e::TempDir& dir, const e2e::Options& options) {
     e2e::write_file(dir.path() / s.program.input, s.input);
     if (s.output_is_device)
       fs::create_symlink("/dev/null", dir.path() / s.program.output);
@@ -139,7 +139,7 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
 
   std::set<std::string> reached;
   int runs = 0;
-  for (const Mode &mode : modes) {
+  for (const Mode& mode : modes) {
     for (long k = 1; k <= static_cast<long>(calls.size()) + 1; ++k) {
       e2e::TempDir dir;
       const e2e::Run result = run(dir, {0,
@@ -160,10 +160,13 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
       }
       EXPECT_EQ(result.status, 1) << where;
       std::string location;
-      for (const std::string &check : s.checks)
-        if (result.err == "Exception EInOutError in module " + module + " at " + check + ".\r\n" +
-                              mode.message + ".\r\n\r\n")
+      for (const std::string& check : s.checks) {
+        std::string report = "Exception EInOutError in module ";
+        report.append(module).append(" at ").append(check).append(".\r\n");
+        report.append(mode.message).append(".\r\n\r\n");
+        if (result.err == report)
           location = check;
+      }
       EXPECT_NE(location, "") << where << ": " << result.err;
       reached.insert(location);
       if (k <= create_call && !s.output_is_device) {
@@ -177,7 +180,7 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultInjection, testing::ValuesIn(scenarios),
-                         [](const testing::TestParamInfo<Scenario> &param) {
+                         [](const testing::TestParamInfo<Scenario>& param) {
                            return std::string(param.param.name);
                          });
 

@@ -18,11 +18,11 @@ namespace {
 
 std::mt19937 random_source(std::uint32_t seed) { return std::mt19937(seed); }
 
-template <typename T> T pick(std::mt19937 &random, std::initializer_list<T> pool) {
+template <typename T> T pick(std::mt19937& random, std::initializer_list<T> pool) {
   return pool.begin()[random() % pool.size()];
 }
 
-std::int32_t chain_value(std::mt19937 &random) {
+std::int32_t chain_value(std::mt19937& random) {
   switch (random() % 6) {
   case 0: return static_cast<std::int32_t>(random());
   case 1: return static_cast<std::int32_t>(1U << (random() % 32)) * (random() % 2 != 0 ? 1 : -1);
@@ -43,9 +43,9 @@ TEST(DivchainFastSearch, AgreesWithPlainLoopsEverywhere) {
     std::vector<std::int32_t> values(static_cast<size_t>(n));
     // A small pool per round gives many equal values and so many ties.
     std::vector<std::int32_t> pool(1 + random() % 12);
-    for (auto &v : pool)
+    for (auto& v : pool)
       v = chain_value(random);
-    for (auto &v : values)
+    for (auto& v : values)
       v = pool[random() % pool.size()];
 
     std::fill(tail_a.begin(), tail_a.end(), 0);
@@ -95,7 +95,7 @@ TEST(PickcheapFastSelection, AgreesWithPlainLoopsEverywhere) {
     else
       n = static_cast<std::int16_t>(static_cast<int>(random() % 40) - 2);
     std::vector<std::uint16_t> pool(1 + random() % 6);
-    for (auto &c : pool)
+    for (auto& c : pool)
       c = random() % 3 == 0
               ? static_cast<std::uint16_t>(random())
               : pick<std::uint16_t>(random, {0, 1, 2, 3, 7, 10000, 10001, 32767, 32768, 65535});
@@ -145,7 +145,7 @@ std::string decimal_product(std::int32_t a, std::int32_t b, std::int32_t c) {
   return digits;
 }
 
-int digits_added(const std::string &digits) {
+int digits_added(const std::string& digits) {
   int sum = 0;
   for (const char d : digits)
     sum += d - '0';
@@ -161,7 +161,7 @@ TEST(DigitSum, WorkedValues) {
                       {100, 100, 100, 1},   {970299, 1, 1, 36}, {9999999, 1, 1, 63},
                       {-2, -3, 4, 6},       {-2, 3, 1, 6},      {INT_MIN, 0, 1, 0},
                       {99999999, 1, 1, 72}, {INT_MAX, 1, 1, 46}};
-  for (const Row &row : rows)
+  for (const Row& row : rows)
     EXPECT_EQ(digitsum::digit_sum(row.a, row.b, row.c), row.sum) << row.a << " " << row.b;
 }
 

@@ -26,12 +26,12 @@ Step bad() { return {Step::read, 0, textfile::invalid_numeric_input}; }
 Step skip() { return {Step::skip}; }
 
 struct TokenCase {
-  const char *name;
+  const char* name;
   std::string input;
   std::vector<Step> steps;
 };
 
-void PrintTo(const TokenCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string blanks_to_block_end(textfile::input_block - 2, ' ');
 
@@ -68,7 +68,7 @@ const TokenCase token_cases[] = {
                  "5\x0B\x0C"
                  "6\x1B"
                  "7",
-                 10),
+                 9),
      {r(5), r(6), r(7), r(0)}},
     {"ctrl_z_ends_input", "5\x1A 6\n7", {r(5), r(0), skip(), r(0)}},
     {"ctrl_z_ends_a_token",
@@ -90,7 +90,7 @@ const TokenCase token_cases[] = {
 class Tokens : public testing::TestWithParam<TokenCase> {};
 
 TEST_P(Tokens, ReadAsTheRulesSay) {
-  const TokenCase &c = GetParam();
+  const TokenCase& c = GetParam();
   e2e::TempDir dir;
   const std::string path = (dir.path() / "in").string();
   e2e::write_file(path, c.input);
@@ -98,7 +98,7 @@ TEST_P(Tokens, ReadAsTheRulesSay) {
   textfile::open_input(files);
   ASSERT_EQ(files.failure.code, 0);
   for (size_t i = 0; i < c.steps.size(); ++i) {
-    const Step &step = c.steps[i];
+    const Step& step = c.steps[i];
     files.failure = {};
     if (step.kind == Step::skip) {
       textfile::skip_line(files);
@@ -114,7 +114,7 @@ TEST_P(Tokens, ReadAsTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFile, Tokens, testing::ValuesIn(token_cases),
-                         [](const testing::TestParamInfo<TokenCase> &param) {
+                         [](const testing::TestParamInfo<TokenCase>& param) {
                            return std::string(param.param.name);
                          });
 
@@ -162,7 +162,7 @@ TEST(TextFileFailures, ErrnoMapsToCodes) {
       {EACCES, 5, false}, {EPERM, 5, false},   {EISDIR, 5, false},    {EIO, 5, true},
       {ENOSPC, 28, true}, {EROFS, 30, true},   {ENETDOWN, 100, true},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     const textfile::Failure failure = textfile::failure_from_errno(row.error);
     EXPECT_EQ(failure.code, row.code) << row.error;
     EXPECT_EQ(failure.os_number, row.os_number) << row.error;
@@ -172,7 +172,7 @@ TEST(TextFileFailures, ErrnoMapsToCodes) {
 TEST(TextFileFailures, ReportIsExact) {
   struct Row {
     textfile::Failure failure;
-    const char *second_line;
+    const char* second_line;
   };
   const Row rows[] = {
       {{2, false}, "File not found."},
@@ -187,7 +187,7 @@ TEST(TextFileFailures, ReportIsExact) {
       {{106, true}, "I/O error 106."},
       {{1234, false}, "I/O error 1234."},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     char report[textfile::report_capacity];
     const std::size_t length = textfile::format_report(report, "prog", 0x0040ABCD, row.failure);
     EXPECT_EQ(std::string(report, length), std::string("Exception EInOutError in module prog at "

@@ -12,10 +12,10 @@
 
 namespace textfile::system {
 
-int open(const char *path, int flags, mode_t mode);
-int fstat(int fd, struct stat *status);
-ssize_t read(int fd, void *buffer, std::size_t size);
-ssize_t write(int fd, const void *buffer, std::size_t size);
+int open(const char* path, int flags, mode_t mode);
+int fstat(int fd, struct stat* status);
+ssize_t read(int fd, void* buffer, std::size_t size);
+ssize_t write(int fd, const void* buffer, std::size_t size);
 int close(int fd);
 
 } // namespace textfile::system

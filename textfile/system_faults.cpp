@@ -21,18 +21,18 @@ struct Plan {
   int error = EIO;
   bool later = false;
   long calls = 0;
-  const char *trace = nullptr;
+  const char* trace = nullptr;
 };
 
 Plan plan;
 
-long number(const char *name, long otherwise) {
-  const char *text = std::getenv(name);
+long number(const char* name, long otherwise) {
+  const char* text = std::getenv(name);
   return text != nullptr ? std::strtol(text, nullptr, 10) : otherwise;
 }
 
 // Counts the call and tells whether it is to fail; errno is set if so.
-bool fails(const char *what, const char *path = nullptr) {
+bool fails(const char* what, const char* path = nullptr) {
   if (!plan.loaded) {
     plan.loaded = true;
     plan.fail_call = number("TEXTFILE_FAIL_CALL", 0);
@@ -42,10 +42,10 @@ bool fails(const char *what, const char *path = nullptr) {
   }
   ++plan.calls;
   if (plan.trace != nullptr) {
-    if (std::FILE *trace = std::fopen(plan.trace, "a")) {
-      std::fprintf(trace, "%s%s%s\n", what, path != nullptr ? " " : "",
-                   path != nullptr ? path : "");
-      std::fclose(trace);
+    if (std::FILE* trace = std::fopen(plan.trace, "a")) {
+      (void)std::fprintf(trace, "%s%s%s\n", what, path != nullptr ? " " : "",
+                         path != nullptr ? path : "");
+      (void)std::fclose(trace);
     }
   }
   if (plan.fail_call > 0 &&
@@ -58,17 +58,17 @@ bool fails(const char *what, const char *path = nullptr) {
 
 } // namespace
 
-int open(const char *path, int flags, mode_t mode) {
+int open(const char* path, int flags, mode_t mode) {
   return fails("open", path) ? -1 : ::open(path, flags, mode);
 }
 
-int fstat(int fd, struct stat *status) { return fails("fstat") ? -1 : ::fstat(fd, status); }
+int fstat(int fd, struct stat* status) { return fails("fstat") ? -1 : ::fstat(fd, status); }
 
-ssize_t read(int fd, void *buffer, std::size_t size) {
+ssize_t read(int fd, void* buffer, std::size_t size) {
   return fails("read") ? -1 : ::read(fd, buffer, size);
 }
 
-ssize_t write(int fd, const void *buffer, std::size_t size) {
+ssize_t write(int fd, const void* buffer, std::size_t size) {
   return fails("write") ? -1 : ::write(fd, buffer, size);
 }
 

@@ -7,7 +7,7 @@
 
 namespace textfile::system {
 
-int open(const char *path, int flags, mode_t mode) {
+int open(const char* path, int flags, mode_t mode) {
   int fd;
   do {
     fd = ::open(path, flags, mode);
@@ -15,9 +15,9 @@ int open(const char *path, int flags, mode_t mode) {
   return fd;
 }
 
-int fstat(int fd, struct stat *status) { return ::fstat(fd, status); }
+int fstat(int fd, struct stat* status) { return ::fstat(fd, status); }
 
-ssize_t read(int fd, void *buffer, std::size_t size) {
+ssize_t read(int fd, void* buffer, std::size_t size) {
   ssize_t n;
   do {
     n = ::read(fd, buffer, size);
@@ -25,7 +25,7 @@ ssize_t read(int fd, void *buffer, std::size_t size) {
   return n;
 }
 
-ssize_t write(int fd, const void *buffer, std::size_t size) {
+ssize_t write(int fd, const void* buffer, std::size_t size) {
   ssize_t n;
   do {
     n = ::write(fd, buffer, size);

@@ -17,14 +17,14 @@ constexpr int end_of_input = -1;
 constexpr unsigned char end_of_text = 26; // Ctrl-Z: nothing after it is input
 constexpr unsigned char last_blank = 32;
 
-void record(TextFiles &files, Failure failure) { files.failure = failure; }
+void record(TextFiles& files, Failure failure) { files.failure = failure; }
 
-void record_errno(TextFiles &files) { record(files, failure_from_errno(errno)); }
+void record_errno(TextFiles& files) { record(files, failure_from_errno(errno)); }
 
 // The next input byte without consuming it, or end_of_input at the end of the
 // file, at a byte 26 or after a failed read (which records its failure).
-int peek(TextFiles &files) {
-  InputFile &in = files.input;
+int peek(TextFiles& files) {
+  InputFile& in = files.input;
   if (in.next == in.filled) {
     if (in.fd < 0 || in.at_end)
       return end_of_input;
@@ -55,8 +55,8 @@ int hex_digit(unsigned char c) {
 }
 
 // Writes the whole buffer, then empties it even if the write failed.
-void write_block(TextFiles &files) {
-  OutputFile &out = files.output;
+void write_block(TextFiles& files) {
+  OutputFile& out = files.output;
   std::size_t done = 0;
   while (out.fd >= 0 && done < out.used) {
     const ssize_t n = system::write(out.fd, out.buffer + done, out.used - done);
@@ -69,29 +69,29 @@ void write_block(TextFiles &files) {
   out.used = 0;
 }
 
-void put(TextFiles &files, unsigned char c) {
-  OutputFile &out = files.output;
+void put(TextFiles& files, unsigned char c) {
+  OutputFile& out = files.output;
   out.buffer[out.used++] = c;
   if (out.used == sizeof out.buffer)
     write_block(files);
 }
 
 // The running program's file name without its directory.
-void program_name(char *name, std::size_t capacity) {
+void program_name(char* name, std::size_t capacity) {
   char path[256];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  const char *found = program_invocation_short_name;
+  const char* found = program_invocation_short_name;
   if (n > 0) {
     path[n] = '\0';
-    const char *slash = std::strrchr(path, '/');
+    const char* slash = std::strrchr(path, '/');
     found = slash != nullptr ? slash + 1 : path;
   }
-  std::snprintf(name, capacity, "%s", found);
+  (void)std::snprintf(name, capacity, "%s", found); // cut to capacity if longer
 }
 
 } // namespace
 
-bool parse_integer(const unsigned char *token, std::size_t length, std::int32_t &value) {
+bool parse_integer(const unsigned char* token, std::size_t length, std::int32_t& value) {
   std::size_t i = 0;
   const bool negative = length > 0 && token[0] == '-';
   if (length > 0 && (token[0] == '+' || token[0] == '-'))
@@ -150,8 +150,8 @@ Failure failure_from_errno(int error) {
   }
 }
 
-void failure_message(Failure failure, char *text, std::size_t capacity) {
-  const char *message = nullptr;
+void failure_message(Failure failure, char* text, std::size_t capacity) {
+  const char* message = nullptr;
   if (!failure.os_number) {
     switch (failure.code) {
     case file_not_found: message = "File not found"; break;
@@ -165,25 +165,25 @@ void failure_message(Failure failure, char *text, std::size_t capacity) {
     }
   }
   if (message != nullptr)
-    std::snprintf(text, capacity, "%s", message);
+    (void)std::snprintf(text, capacity, "%s", message);
   else
-    std::snprintf(text, capacity, "I/O error %d", failure.code);
+    (void)std::snprintf(text, capacity, "I/O error %d", failure.code);
 }
 
-std::size_t format_report(char (&report)[report_capacity], const char *program,
+std::size_t format_report(char (&report)[report_capacity], const char* program,
                           std::uint32_t location, Failure failure) {
   char message[64];
   failure_message(failure, message, sizeof message);
   const std::size_t length = std::strlen(message);
-  const char *stop = length > 0 && message[length - 1] == '.' ? "" : ".";
+  const char* stop = length > 0 && message[length - 1] == '.' ? "" : ".";
   const int n = std::snprintf(report, sizeof report,
                               "Exception EInOutError in module %s at %08X.\r\n%s%s\r\n\r\n",
                               program, static_cast<unsigned>(location), message, stop);
   return n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof report - 1);
 }
 
-void open_input(TextFiles &files) {
-  InputFile &in = files.input;
+void open_input(TextFiles& files) {
+  InputFile& in = files.input;
   in.fd = system::open(in.name, O_RDONLY | O_CLOEXEC, 0);
   if (in.fd < 0) {
     record_errno(files);
@@ -199,7 +199,7 @@ void open_input(TextFiles &files) {
   }
 }
 
-std::int32_t read_integer(TextFiles &files) {
+std::int32_t read_integer(TextFiles& files) {
   int c = peek(files);
   while (c != end_of_input && c <= last_blank) {
     ++files.input.next;
@@ -223,7 +223,7 @@ std::int32_t read_integer(TextFiles &files) {
   return value;
 }
 
-void skip_line(TextFiles &files) {
+void skip_line(TextFiles& files) {
   for (int c = peek(files); c != end_of_input; c = peek(files)) {
     ++files.input.next;
     if (c == '\n')
@@ -231,8 +231,8 @@ void skip_line(TextFiles &files) {
   }
 }
 
-void create_output(TextFiles &files) {
-  OutputFile &out = files.output;
+void create_output(TextFiles& files) {
+  OutputFile& out = files.output;
   out.used = 0;
   out.fd = system::open(out.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out.fd < 0) {
@@ -246,42 +246,42 @@ void create_output(TextFiles &files) {
     out.regular = S_ISREG(status.st_mode);
 }
 
-void write_integer(TextFiles &files, std::int32_t value) {
+void write_integer(TextFiles& files, std::int32_t value) {
   char digits[12];
   const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
   for (int i = 0; i < n; ++i)
     put(files, static_cast<unsigned char>(digits[i]));
 }
 
-void write_char(TextFiles &files, char c) { put(files, static_cast<unsigned char>(c)); }
+void write_char(TextFiles& files, char c) { put(files, static_cast<unsigned char>(c)); }
 
-void end_line(TextFiles &files) {
+void end_line(TextFiles& files) {
   put(files, '\r');
   put(files, '\n');
 }
 
-void flush_output(TextFiles &files) {
+void flush_output(TextFiles& files) {
   if (!files.output.regular)
     write_block(files);
 }
 
-void close_output(TextFiles &files) {
-  OutputFile &out = files.output;
+void close_output(TextFiles& files) {
+  OutputFile& out = files.output;
   write_block(files);
   if (out.fd >= 0 && system::close(out.fd) < 0)
     record_errno(files);
   out.fd = -1;
 }
 
-void check(TextFiles &files, std::uint32_t location) {
+void check(TextFiles& files, std::uint32_t location) {
   if (files.failure.code == 0)
     return;
   if (files.output.fd >= 0) {
     write_block(files);
-    system::close(files.output.fd);
+    (void)system::close(files.output.fd); // the run ends with the first failure's report
   }
   if (files.input.fd >= 0)
-    system::close(files.input.fd);
+    (void)system::close(files.input.fd);
 
   char program[256];
   program_name(program, sizeof program);

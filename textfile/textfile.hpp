@@ -34,7 +34,7 @@ struct Failure {
 };
 
 struct InputFile {
-  const char *name = nullptr;
+  const char* name = nullptr;
   int fd = -1;
   std::size_t next = 0;   // first unread byte of buffer
   std::size_t filled = 0; // bytes of buffer that hold input
@@ -43,7 +43,7 @@ struct InputFile {
 };
 
 struct OutputFile {
-  const char *name = nullptr;
+  const char* name = nullptr;
   int fd = -1;
   bool regular = true; // a disk file: flush_output leaves its buffer alone
   std::size_t used = 0;
@@ -57,7 +57,7 @@ struct TextFiles {
 };
 
 // The two files of a program, bound to their names and not yet open.
-inline TextFiles files_named(const char *input, const char *output) {
+inline TextFiles files_named(const char* input, const char* output) {
   TextFiles files;
   files.input.name = input;
   files.output.name = output;
@@ -65,50 +65,50 @@ inline TextFiles files_named(const char *input, const char *output) {
 }
 
 // Opens the input file for reading; a directory is refused as access denied.
-void open_input(TextFiles &files);
+void open_input(TextFiles& files);
 
 // Reads one integer token. Blanks (bytes 0 to 32) before it are skipped; the
 // input ends at the end of the file or at the first byte 26. Returns 0 with no
 // failure when the input ends before a token. A token is at most max_token
 // bytes above 32; a longer run is cut and its remainder is the next token. A
 // token that is no integer (see parse_integer) records code 106 and gives 0.
-std::int32_t read_integer(TextFiles &files);
+std::int32_t read_integer(TextFiles& files);
 
 // Reads up to and including the next LF, or to the end of the input.
-void skip_line(TextFiles &files);
+void skip_line(TextFiles& files);
 
 // Creates the output file, or truncates it, with permissions 0666 less umask.
-void create_output(TextFiles &files);
-void write_integer(TextFiles &files, std::int32_t value);
-void write_char(TextFiles &files, char c);
-void end_line(TextFiles &files); // CR LF
+void create_output(TextFiles& files);
+void write_integer(TextFiles& files, std::int32_t value);
+void write_char(TextFiles& files, char c);
+void end_line(TextFiles& files); // CR LF
 // Writes the buffer out only when the output is no disk file (a device, a
 // pipe); a disk file receives its bytes when a block fills or at close.
-void flush_output(TextFiles &files);
-void close_output(TextFiles &files);
+void flush_output(TextFiles& files);
+void close_output(TextFiles& files);
 
 // Ends the program with the failure report and exit status 1 if a failure is
 // recorded; location is printed in the report and identifies this check.
-void check(TextFiles &files, std::uint32_t location);
+void check(TextFiles& files, std::uint32_t location);
 
 // Parses one whole token: an optional "+" or "-", then either decimal digits
 // with a value in -2147483648..2147483647 (leading zeros allowed), or
 // hexadecimal digits after "$", "x", "X", "0x" or "0X" with at most 8
 // significant digits, taken as a 32-bit two's-complement pattern and negated
 // after "-". Returns false, leaving value alone, for anything else.
-bool parse_integer(const unsigned char *token, std::size_t length, std::int32_t &value);
+bool parse_integer(const unsigned char* token, std::size_t length, std::int32_t& value);
 
 // Maps an errno value to the failure it records.
 Failure failure_from_errno(int error);
 
 // The message line for a failure, without the final full stop.
 // Writes at most capacity bytes including the terminating NUL.
-void failure_message(Failure failure, char *text, std::size_t capacity);
+void failure_message(Failure failure, char* text, std::size_t capacity);
 
 inline constexpr std::size_t report_capacity = 512;
 
 // Formats the three-line report and returns its length in bytes.
-std::size_t format_report(char (&report)[report_capacity], const char *program,
+std::size_t format_report(char (&report)[report_capacity], const char* program,
                           std::uint32_t location, Failure failure);
 
 } // namespace textfile

@@ -25,19 +25,19 @@ TempDir::~TempDir() {
   std::error_code ignored;
   // A test may have taken permissions away; give them back so that all goes.
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  for (const auto &entry : fs::recursive_directory_iterator(path_, ignored))
+  for (const auto& entry : fs::recursive_directory_iterator(path_, ignored))
     fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(path_, ignored);
 }
 
-void write_file(const fs::path &path, const std::string &bytes) {
+void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file)
     throw std::runtime_error("cannot write " + path.string());
 }
 
-std::optional<std::string> read_file(const fs::path &path) {
+std::optional<std::string> read_file(const fs::path& path) {
   std::error_code error;
   if (!fs::exists(fs::symlink_status(path, error)) && !fs::exists(path, error))
     return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<std::string> read_file(const fs::path &path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-Run run_in(const fs::path &dir, const std::string &program, const Options &options) {
+Run run_in(const fs::path& dir, const std::string& program, const Options& options) {
   TempDir capture;
   const fs::path out_path = capture.path() / "stdout";
   const fs::path err_path = capture.path() / "stderr";
@@ -66,14 +66,14 @@ Run run_in(const fs::path &dir, const std::string &program, const Options &optio
     // the test runner left open.
     for (int fd = 3; fd < 1024; ++fd)
       ::close(fd);
-    for (const auto &[name, value] : options.environment)
+    for (const auto& [name, value] : options.environment)
       ::setenv(name.c_str(), value.c_str(), 1);
     if (options.max_open_files > 0) {
       const rlimit limit{static_cast<rlim_t>(options.max_open_files),
                          static_cast<rlim_t>(options.max_open_files)};
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
-    ::execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
 
@@ -88,8 +88,8 @@ Run run_in(const fs::path &dir, const std::string &program, const Options &optio
   return run;
 }
 
-Result run_case(const Program &program, const std::optional<std::string> &input,
-                const std::optional<std::string> &old_output, const Options &options) {
+Result run_case(const Program& program, const std::optional<std::string>& input,
+                const std::optional<std::string>& old_output, const Options& options) {
   TempDir dir;
   if (input)
     write_file(dir.path() / program.input, *input);

@@ -16,9 +16,9 @@ class TempDir {
 public:
   TempDir();
   ~TempDir();
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-  const std::filesystem::path &path() const { return path_; }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
 
 private:
   std::filesystem::path path_;
@@ -36,12 +36,12 @@ struct Options {
 };
 
 // Runs program with dir as its working directory.
-Run run_in(const std::filesystem::path &dir, const std::string &program,
-           const Options &options = {});
+Run run_in(const std::filesystem::path& dir, const std::string& program,
+           const Options& options = {});
 
-void write_file(const std::filesystem::path &path, const std::string &bytes);
+void write_file(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes, or nothing if it does not exist.
-std::optional<std::string> read_file(const std::filesystem::path &path);
+std::optional<std::string> read_file(const std::filesystem::path& path);
 
 // A program and the names of its two files.
 struct Program {
@@ -58,8 +58,8 @@ struct Result {
 // Runs program in a fresh directory holding its input (unless input is
 // nothing) and, if given, an old output file; gives back the run and the
 // output file after it.
-Result run_case(const Program &program, const std::optional<std::string> &input,
-                const std::optional<std::string> &old_output = std::nullopt,
-                const Options &options = {});
+Result run_case(const Program& program, const std::optional<std::string>& input,
+                const std::optional<std::string>& old_output = std::nullopt,
+                const Options& options = {});
 
 } // namespace e2e
