@@ -7,7 +7,7 @@
 // test, where a rank orders by tail length first and position second: the
 // same choice as descending loops with strict comparisons. The loop over the
 // later positions has no branch, so the compiler vectorizes it, once for each
-// instruction set in target_clones, and picks the widest at run time.
+// instruction set below; the widest the machine has is chosen at run time.
 #include "chain_search.hpp"
 
 #include <algorithm>
@@ -48,8 +48,8 @@ constexpr DivisorTest divisor_test(std::int32_t a) {
 
 // An odd divisor needs no rotation, which saves three of the loop's eight
 // vector operations; it is the common case, so it has a loop of its own.
-[[gnu::target_clones("avx512f", "avx2", "default")]] std::uint32_t
-best_successor(std::int32_t from, std::int32_t to, DivisorTest test) {
+[[gnu::always_inline]] inline std::uint32_t best_successor(std::int32_t from, std::int32_t to,
+                                                           DivisorTest test) {
   std::uint32_t best = 0;
   if (test.shift == 0) {
     for (std::int32_t j = from; j < to; ++j) {
@@ -70,6 +70,34 @@ best_successor(std::int32_t from, std::int32_t to, DivisorTest test) {
   return best;
 }
 
+// The same loop compiled for each instruction set; the search picks the
+// widest that the processor (and the system, which must save the wider
+// registers) supports, once per run.
+using Successor = std::uint32_t (*)(std::int32_t, std::int32_t, DivisorTest);
+
+[[gnu::target("avx512f")]] std::uint32_t best_successor_avx512(std::int32_t from, std::int32_t to,
+                                                               DivisorTest test) {
+  return best_successor(from, to, test);
+}
+
+[[gnu::target("avx2")]] std::uint32_t best_successor_avx2(std::int32_t from, std::int32_t to,
+                                                          DivisorTest test) {
+  return best_successor(from, to, test);
+}
+
+std::uint32_t best_successor_plain(std::int32_t from, std::int32_t to, DivisorTest test) {
+  return best_successor(from, to, test);
+}
+
+Successor widest_best_successor() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f"))
+    return best_successor_avx512;
+  if (__builtin_cpu_supports("avx2"))
+    return best_successor_avx2;
+  return best_successor_plain;
+}
+
 } // namespace
 
 void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
@@ -82,8 +110,9 @@ void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t*
     magnitude[j] = magnitude_of(values[j]);
     rank[j] = 1U << position_bits | static_cast<std::uint32_t>(j);
   }
+  const Successor successor = widest_best_successor();
   for (std::int32_t i = count - 2; i >= 0; --i) {
-    const std::uint32_t best = best_successor(i + 1, count, divisor_test(values[i]));
+    const std::uint32_t best = successor(i + 1, count, divisor_test(values[i]));
     if (best == 0)
       continue;
     tail_len[i] = static_cast<std::int16_t>(best >> position_bits);

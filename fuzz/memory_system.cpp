@@ -4,7 +4,7 @@
 #include "system.hpp"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace fuzz::memory_file {
@@ -24,28 +24,45 @@ void set(const std::uint8_t* data, std::size_t size, std::size_t largest_read) {
 
 } // namespace fuzz::memory_file
 
-namespace textfile::system {
+namespace textfile {
+namespace {
 
-int open(const char* /*path*/, int /*flags*/, mode_t /*mode*/) { return 3; }
-
-int fstat(int /*fd*/, struct stat* status) {
-  std::memset(status, 0, sizeof *status);
-  status->st_mode = S_IFREG;
-  return 0;
+Failure open_input(const char* /*name*/, Handle& file) {
+  file = 3;
+  return {};
 }
 
-ssize_t read(int /*fd*/, void* buffer, std::size_t size) {
+Failure create_output(const char* /*name*/, Handle& file, bool& disk) {
+  file = 4;
+  disk = true;
+  return {};
+}
+
+Failure read(Handle /*file*/, unsigned char* buffer, std::size_t size, std::size_t& count) {
   using namespace fuzz::memory_file;
-  const std::size_t n = std::min({size, read_limit, file_size - file_offset});
-  std::memcpy(buffer, file_data + file_offset, n);
-  file_offset += n;
-  return static_cast<ssize_t>(n);
+  count = std::min({size, read_limit, file_size - file_offset});
+  std::memcpy(buffer, file_data + file_offset, count);
+  file_offset += count;
+  return {};
 }
 
-ssize_t write(int /*fd*/, const void* /*buffer*/, std::size_t size) {
-  return static_cast<ssize_t>(size);
+Failure write(Handle /*file*/, const unsigned char* /*buffer*/, std::size_t /*size*/) { return {}; }
+
+Failure close(Handle /*file*/) { return {}; }
+
+Failure failure_of(int error) { return {error, true}; }
+
+void program_name(char* name, std::size_t capacity) {
+  (void)std::snprintf(name, capacity, "%s", "reader");
 }
 
-int close(int /*fd*/) { return 0; }
+void write_error(const char* /*text*/, std::size_t /*length*/) {}
 
-} // namespace textfile::system
+const System memory_system = {open_input, create_output, read,         write,
+                              close,      failure_of,    program_name, write_error};
+
+} // namespace
+
+const System& os = memory_system;
+
+} // namespace textfile

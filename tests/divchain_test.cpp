@@ -125,7 +125,7 @@ TEST(DivchainRun, UnwritableOutputStillExitsZero) {
   e2e::TempDir dir;
   e2e::write_file(dir.path() / "Chain.in", "2 1 1");
   std::filesystem::create_directory(dir.path() / "Chain.out");
-  const e2e::Run run = e2e::run_in(dir.path(), program.path);
+  const e2e::Run run = e2e::run_in(dir.path(), program);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out + run.err, "");
 }

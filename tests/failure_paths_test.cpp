@@ -1,13 +1,19 @@
 // The failure paths that a plain case file cannot set up, for each program
 // that checks its files: the report on standard error must be exact, the
 // exit status 1, standard output empty, and an old output file untouched
-// wherever the program had not yet created its own.
+// wherever the program had not yet created its own. The same cases run
+// against the Linux programs and the Windows programs under wine; where the
+// systems differ, the case says so.
 #include "programs.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -31,10 +37,14 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-std::string report(const FailureCase& c) {
-  return "Exception EInOutError in module " + fs::path(c.program->path).filename().string() +
-         " at " + c.location + ".\r\n" + c.message + ".\r\n\r\n";
+std::string report(const std::string& module, const std::string& location,
+                   const std::string& message) {
+  return "Exception EInOutError in module " + module + " at " + location + ".\r\n" + message +
+         ".\r\n\r\n";
 }
+
+// The system's own number for a full disk.
+const char* const disk_full = e2e::windows_programs ? "I/O error 112" : "I/O error 28";
 
 const char* const olymp = "2 5\n1 2\n";
 const char* const sum = "2 3 4\n";
@@ -48,7 +58,7 @@ const FailureCase failure_cases[] = {
     {"pickcheap_output_is_directory", &e2e::pickcheap, olymp, Situation::output_is_directory,
      "00401040", "File access denied"},
     {"pickcheap_output_to_full_device", &e2e::pickcheap, olymp, Situation::output_to_full_device,
-     "00401080", "I/O error 28"},
+     "00401080", disk_full},
     {"pickcheap_too_few_descriptors", &e2e::pickcheap, olymp,
      Situation::too_few_descriptors_for_output, "00401040", "Too many open files"},
 
@@ -59,7 +69,7 @@ const FailureCase failure_cases[] = {
     {"digitsum_output_is_directory", &e2e::digitsum, sum, Situation::output_is_directory,
      "00402030", "File access denied"},
     {"digitsum_output_to_full_device", &e2e::digitsum, sum, Situation::output_to_full_device,
-     "00402050", "I/O error 28"},
+     "00402050", disk_full},
     {"digitsum_too_few_descriptors", &e2e::digitsum, sum, Situation::too_few_descriptors_for_output,
      "00402030", "Too many open files"},
 
@@ -71,7 +81,7 @@ const FailureCase failure_cases[] = {
      "00403040", "File access denied"},
     // A device is flushed at once, so the full device fails at the flush.
     {"chainstub_output_to_full_device", &e2e::chainstub, chain, Situation::output_to_full_device,
-     "00403050", "I/O error 28"},
+     "00403050", disk_full},
     {"chainstub_too_few_descriptors", &e2e::chainstub, chain,
      Situation::too_few_descriptors_for_output, "00403040", "Too many open files"},
 };
@@ -81,6 +91,8 @@ class FailurePaths : public testing::TestWithParam<FailureCase> {};
 TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
   const FailureCase& c = GetParam();
   const e2e::Program& program = *c.program;
+  if (e2e::windows_programs && c.situation == Situation::too_few_descriptors_for_output)
+    GTEST_SKIP() << "cannot arise under wine: its server holds the files, not the program";
   e2e::TempDir dir;
   const fs::path input = dir.path() / program.input;
   const fs::path output = dir.path() / program.output;
@@ -112,10 +124,10 @@ TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
     break;
   }
 
-  const e2e::Run run = e2e::run_in(dir.path(), program.path, options);
+  const e2e::Run run = e2e::run_in(dir.path(), program, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, report(c));
+  EXPECT_EQ(run.err, report(e2e::module_name(program), c.location, c.message));
   if (output_is_old) {
     EXPECT_EQ(e2e::read_file(output), old_output);
   }
@@ -125,5 +137,76 @@ INSTANTIATE_TEST_SUITE_P(Programs, FailurePaths, testing::ValuesIn(failure_cases
                          [](const testing::TestParamInfo<FailureCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// The module name is the program's own file name, wherever the program lies
+// and whatever happens to its file while it runs.
+
+// A copy of program's file under the name stem, with the original's extension.
+e2e::Program copy_of(const e2e::Program& program, const fs::path& dir, const std::string& stem) {
+  e2e::Program copy = program;
+  copy.path = (dir / (stem + fs::path(program.path).extension().string())).string();
+  fs::copy_file(program.path, copy.path);
+  return copy;
+}
+
+TEST(ModuleName, IsTheFileNameAtAnyPathLength) {
+  const e2e::Program& program = e2e::pickcheap;
+  const std::string file_name = e2e::module_name(program);
+  for (const std::size_t length : {255U, 256U, 257U, 1000U, 3000U}) {
+    e2e::TempDir dir;
+    fs::path deep = dir.path();
+    // Directories that bring the program's path to exactly length bytes.
+    std::size_t left = length - deep.string().size() - 1 - file_name.size();
+    while (left > 0) {
+      std::size_t part = std::min<std::size_t>(left - 1, 100);
+      if (left - part - 1 == 1)
+        --part; // no component can be empty
+      deep /= std::string(part, 'd');
+      left -= part + 1;
+    }
+    fs::create_directories(deep);
+    e2e::Program copy = program;
+    copy.path = (deep / file_name).string();
+    ASSERT_EQ(copy.path.size(), length);
+    fs::copy_file(program.path, copy.path);
+
+    e2e::TempDir work;
+    const e2e::Run run = e2e::run_in(work.path(), copy);
+    EXPECT_EQ(run.status, 1) << length;
+    EXPECT_EQ(run.err, report(file_name, "00401010", "File not found")) << length;
+  }
+}
+
+TEST(ModuleName, StaysWhenTheFileIsDeletedOrReplacedWhileRunning) {
+  for (const bool replace : {false, true}) {
+    e2e::TempDir dir;
+    const e2e::Program victim = copy_of(e2e::pickcheap, dir.path(), "victim");
+    const fs::path input = dir.path() / victim.input;
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+
+    // Once the program has opened its input, its file goes (and another
+    // takes its place); then the input arrives, and fails.
+    std::thread feeder([&] {
+      int fd = -1;
+      for (int tries = 0; fd < 0 && tries < 60000; ++tries) {
+        fd = ::open(input.c_str(), O_WRONLY | O_NONBLOCK); // fails until there is a reader
+        if (fd < 0)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      fs::remove(victim.path);
+      if (replace)
+        fs::copy_file(e2e::digitsum.path, victim.path);
+      if (fd >= 0) {
+        (void)::write(fd, "x\n", 2);
+        ::close(fd);
+      }
+    });
+    const e2e::Run run = e2e::run_in(dir.path(), victim);
+    feeder.join();
+    EXPECT_EQ(run.status, 1) << replace;
+    EXPECT_EQ(run.err, report(e2e::module_name(victim), "00401020", "Invalid numeric input"))
+        << replace;
+  }
+}
 
 } // namespace

@@ -4,8 +4,10 @@
 // 1 and exactly the report for that error from one of its checks (or, past
 // the last call, give its normal answer), write nothing on standard output,
 // and leave an old output file untouched if the failure came before its own
-// output file was created.
-#include "support/run_program.hpp"
+// output file was created. The same sweep runs against the Linux programs
+// and the Windows programs under wine, each with its system's own error
+// numbers.
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,21 +62,21 @@ const std::set<std::string> chainstub_checks = {"00403010", "00403020", "0040303
 // system for no disk file: no injected fault can reach them there.
 const Scenario scenarios[] = {
     {"pickcheap",
-     {PICKCHEAP_FAULTS_PATH, "olymp.in", "olymp.out"},
+     e2e::pickcheap_faults,
      "3000 0\n" + repeated("0 ", 3000),
      positions(3000),
      false,
      pickcheap_checks,
      {"00401010", "00401020", "00401030", "00401040", "00401070", "00401080"}},
     {"digitsum",
-     {DIGITSUM_FAULTS_PATH, "sum.in", "sum.out"},
+     e2e::digitsum_faults,
      "99 99 99 and the rest of the line\nmore\n",
      "36",
      false,
      digitsum_checks,
      {"00402010", "00402020", "00402030", "00402050"}},
     {"chainstub",
-     {CHAINSTUB_FAULTS_PATH, "chain.in", "chain.out"},
+     e2e::chainstub_faults,
      "3000\n" + repeated("7 ", 3000),
      "0",
      false,
@@ -83,7 +85,7 @@ const Scenario scenarios[] = {
     // A device is flushed before the close: the check after the write is
     // reached too.
     {"chainstub_to_device",
-     {CHAINSTUB_FAULTS_PATH, "chain.in", "chain.out"},
+     e2e::chainstub_faults,
      "1\n7\n",
      "",
      true,
@@ -98,8 +100,14 @@ struct Mode {
   const char* message;
 };
 
-const Mode modes[] = {{"single", EIO, false, "I/O error 5"},
-                      {"every_later", ENOSPC, true, "I/O error 28"}};
+// A general failure alone, and a full disk from then on, in the numbers of
+// the system the programs are built for.
+const Mode modes[] = {
+    e2e::windows_programs ? Mode{"single", 31, false, "I/O error 31"}
+                          : Mode{"single", EIO, false, "I/O error 5"},
+    e2e::windows_programs ? Mode{"every_later", 112, true, "I/O error 112"}
+                          : Mode{"every_later", ENOSPC, true, "I/O error 28"},
+};
 
 std::vector<std::string> lines_of(const fs::path& path) {
   std::vector<std::string> lines;
@@ -113,7 +121,7 @@ class FaultInjection : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   const Scenario& s = GetParam();
-  const std::string module = fs::path(s.program.path).filename().string();
+  const std::string module = e2e::module_name(s.program);
   const std::string old_output = "old answer\r\n";
 
   // Prepares a fresh directory and runs the program in it.
@@ -123,17 +131,16 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
       fs::create_symlink("/dev/null", dir.path() / s.program.output);
     else
       e2e::write_file(dir.path() / s.program.output, old_output);
-    return e2e::run_in(dir.path(), s.program.path, options);
+    return e2e::run_in(dir.path(), s.program, options);
   };
 
   // A run without faults tells how many calls there are, and which one
-  // creates the output.
+  // creates the output. The trace is written beside the program's files.
   e2e::TempDir traced;
-  const fs::path trace = traced.path() / "trace";
-  const e2e::Run normal = run(traced, {0, {{"TEXTFILE_TRACE", trace.string()}}});
+  const e2e::Run normal = run(traced, {0, {{"TEXTFILE_TRACE", "trace"}}});
   ASSERT_EQ(normal.status, 0) << normal.err;
-  const std::vector<std::string> calls = lines_of(trace);
-  const auto create = std::find(calls.begin(), calls.end(), "open " + s.program.output);
+  const std::vector<std::string> calls = lines_of(traced.path() / "trace");
+  const auto create = std::find(calls.begin(), calls.end(), "create " + s.program.output);
   ASSERT_NE(create, calls.end());
   const auto create_call = static_cast<long>(create - calls.begin()) + 1;
 
@@ -144,7 +151,7 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
       e2e::TempDir dir;
       const e2e::Run result = run(dir, {0,
                                         {{"TEXTFILE_FAIL_CALL", std::to_string(k)},
-                                         {"TEXTFILE_FAIL_ERRNO", std::to_string(mode.error)},
+                                         {"TEXTFILE_FAIL_ERROR", std::to_string(mode.error)},
                                          {"TEXTFILE_FAIL_LATER", mode.later ? "1" : "0"}}});
       ++runs;
       const std::string where = std::string(mode.name) + " fault at call " + std::to_string(k);

@@ -151,7 +151,7 @@ TEST(TextFileOutput, CreateTruncatesAnOldFile) {
   EXPECT_EQ(e2e::read_file(path), "42");
 }
 
-TEST(TextFileFailures, ErrnoMapsToCodes) {
+TEST(TextFileFailures, LinuxErrorNumbersMapToCodes) {
   struct Row {
     int error;
     int code;
@@ -163,7 +163,7 @@ TEST(TextFileFailures, ErrnoMapsToCodes) {
       {ENOSPC, 28, true}, {EROFS, 30, true},   {ENETDOWN, 100, true},
   };
   for (const Row& row : rows) {
-    const textfile::Failure failure = textfile::failure_from_errno(row.error);
+    const textfile::Failure failure = textfile::native_system.failure_of(row.error);
     EXPECT_EQ(failure.code, row.code) << row.error;
     EXPECT_EQ(failure.os_number, row.os_number) << row.error;
   }

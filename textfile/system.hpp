@@ -1,21 +1,66 @@
-// The operating-system calls of the text-file layer, and nothing else.
+// The operating system beneath the text-file layer, and nothing else.
 //
-// Every call the layer makes to the system goes through these five
-// functions, so that a test build can link a replacement that fails the
-// k-th call with a chosen error. They behave like the POSIX calls of the
-// same name: -1 and errno on failure.
+// The layer makes every system call through `os`, a table of the few calls it
+// needs. Each system has one file that fills the table with its own calls,
+// system_posix.cpp or system_windows.cpp, and the build picks one. The
+// system's side also turns its own error numbers (errno, GetLastError) into
+// the layer's failure codes, so the layer never sees them.
+//
+// A program binds `os` to the native calls (system_native.cpp); the test
+// builds bind it to a wrapper that fails a chosen call (system_faults.cpp),
+// the reader's fuzz target to a file in memory.
 #pragma once
 
 #include <cstddef>
-#include <sys/stat.h>
-#include <sys/types.h>
+#include <cstdint>
 
-namespace textfile::system {
+namespace textfile {
 
-int open(const char* path, int flags, mode_t mode);
-int fstat(int fd, struct stat* status);
-ssize_t read(int fd, void* buffer, std::size_t size);
-ssize_t write(int fd, const void* buffer, std::size_t size);
-int close(int fd);
+// Failure codes of the layer's own; any other code is an operating-system
+// error number.
+inline constexpr int file_not_found = 2;
+inline constexpr int invalid_filename = 3;
+inline constexpr int too_many_open_files = 4;
+inline constexpr int file_access_denied = 5;
+inline constexpr int invalid_numeric_input = 106;
 
-} // namespace textfile::system
+// A recorded failure; code 0 is none. os_number is set when code is the
+// system's own error number, reported as "I/O error N" even where N equals
+// one of the codes above (on Linux EIO is 5, but it is no refused access).
+struct Failure {
+  int code = 0;
+  bool os_number = false;
+};
+
+// An open file of the system: a descriptor, or a handle.
+using Handle = std::intptr_t;
+inline constexpr Handle no_handle = -1;
+
+struct System {
+  // Opens an existing file for reading, letting other processes read it too;
+  // a directory is refused as access denied.
+  Failure (*open_input)(const char* name, Handle& file);
+  // Creates a file for writing, or truncates it, letting other processes
+  // read it; disk tells whether it is a file on disk rather than a device.
+  Failure (*create_output)(const char* name, Handle& file, bool& disk);
+  // Reads at most size bytes; count is 0 at the end of the file.
+  Failure (*read)(Handle file, unsigned char* buffer, std::size_t size, std::size_t& count);
+  // Writes all size bytes.
+  Failure (*write)(Handle file, const unsigned char* buffer, std::size_t size);
+  Failure (*close)(Handle file);
+  // The failure that the system's own error number records.
+  Failure (*failure_of)(int error);
+  // The running program's own file name without its directory, in the bytes
+  // the failure report carries, NUL-terminated and cut to capacity.
+  void (*program_name)(char* name, std::size_t capacity);
+  // Writes the bytes to the standard error stream as they are.
+  void (*write_error)(const char* text, std::size_t length);
+};
+
+// The calls of the system the build is for.
+extern const System native_system;
+
+// The calls the layer makes.
+extern const System& os;
+
+} // namespace textfile

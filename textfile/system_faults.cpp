@@ -1,24 +1,22 @@
-// A seam for tests: the real system calls, except that the call numbered
-// TEXTFILE_FAIL_CALL (counting from 1, across open, fstat, read, write and
-// close) fails with errno TEXTFILE_FAIL_ERRNO (default EIO), and with
-// TEXTFILE_FAIL_LATER=1 every call after it fails too. TEXTFILE_TRACE names a
-// file to which each call is appended as one line ("open NAME", "read", ...).
-// Built only into the test variants of the programs.
+// A seam for tests, around the system's own calls: the file call numbered
+// TEXTFILE_FAIL_CALL (counting from 1, across open, create, read, write and
+// close) fails with the system's error number TEXTFILE_FAIL_ERROR (default
+// 5), and with TEXTFILE_FAIL_LATER=1 every file call after it fails too.
+// TEXTFILE_TRACE names a file to which each call is appended as one line
+// ("open NAME", "create NAME", "read", ...). Built only into the test
+// variants of the programs, on every system.
 #include "system.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
-namespace textfile::system {
+namespace textfile {
 namespace {
 
 struct Plan {
   bool loaded = false;
   long fail_call = 0; // 0: none
-  int error = EIO;
+  int error = 5;
   bool later = false;
   long calls = 0;
   const char* trace = nullptr;
@@ -31,47 +29,63 @@ long number(const char* name, long otherwise) {
   return text != nullptr ? std::strtol(text, nullptr, 10) : otherwise;
 }
 
-// Counts the call and tells whether it is to fail; errno is set if so.
-bool fails(const char* what, const char* path = nullptr) {
+// Counts the call and tells whether it is to fail.
+bool fails(const char* what, const char* name = nullptr) {
   if (!plan.loaded) {
     plan.loaded = true;
     plan.fail_call = number("TEXTFILE_FAIL_CALL", 0);
-    plan.error = static_cast<int>(number("TEXTFILE_FAIL_ERRNO", EIO));
+    plan.error = static_cast<int>(number("TEXTFILE_FAIL_ERROR", plan.error));
     plan.later = number("TEXTFILE_FAIL_LATER", 0) != 0;
     plan.trace = std::getenv("TEXTFILE_TRACE");
   }
   ++plan.calls;
   if (plan.trace != nullptr) {
     if (std::FILE* trace = std::fopen(plan.trace, "a")) {
-      (void)std::fprintf(trace, "%s%s%s\n", what, path != nullptr ? " " : "",
-                         path != nullptr ? path : "");
+      (void)std::fprintf(trace, "%s%s%s\n", what, name != nullptr ? " " : "",
+                         name != nullptr ? name : "");
       (void)std::fclose(trace);
     }
   }
-  if (plan.fail_call > 0 &&
-      (plan.calls == plan.fail_call || (plan.later && plan.calls > plan.fail_call))) {
-    errno = plan.error;
-    return true;
-  }
-  return false;
+  return plan.fail_call > 0 &&
+         (plan.calls == plan.fail_call || (plan.later && plan.calls > plan.fail_call));
 }
+
+Failure injected() { return native_system.failure_of(plan.error); }
+
+Failure open_input(const char* name, Handle& file) {
+  return fails("open", name) ? injected() : native_system.open_input(name, file);
+}
+
+Failure create_output(const char* name, Handle& file, bool& disk) {
+  return fails("create", name) ? injected() : native_system.create_output(name, file, disk);
+}
+
+Failure read(Handle file, unsigned char* buffer, std::size_t size, std::size_t& count) {
+  return fails("read") ? injected() : native_system.read(file, buffer, size, count);
+}
+
+Failure write(Handle file, const unsigned char* buffer, std::size_t size) {
+  return fails("write") ? injected() : native_system.write(file, buffer, size);
+}
+
+// A failed close still releases the file, as it does on the systems.
+Failure close(Handle file) {
+  const bool failing = fails("close");
+  const Failure failure = native_system.close(file);
+  return failing ? injected() : failure;
+}
+
+Failure failure_of(int error) { return native_system.failure_of(error); }
+
+void program_name(char* name, std::size_t capacity) { native_system.program_name(name, capacity); }
+
+void write_error(const char* text, std::size_t length) { native_system.write_error(text, length); }
+
+const System faulty_system = {open_input, create_output, read,         write,
+                              close,      failure_of,    program_name, write_error};
 
 } // namespace
 
-int open(const char* path, int flags, mode_t mode) {
-  return fails("open", path) ? -1 : ::open(path, flags, mode);
-}
+const System& os = faulty_system;
 
-int fstat(int fd, struct stat* status) { return fails("fstat") ? -1 : ::fstat(fd, status); }
-
-ssize_t read(int fd, void* buffer, std::size_t size) {
-  return fails("read") ? -1 : ::read(fd, buffer, size);
-}
-
-ssize_t write(int fd, const void* buffer, std::size_t size) {
-  return fails("write") ? -1 : ::write(fd, buffer, size);
-}
-
-int close(int fd) { return fails("close") ? -1 : ::close(fd); }
-
-} // namespace textfile::system
+} // namespace textfile

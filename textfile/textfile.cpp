@@ -1,14 +1,9 @@
 #include "textfile.hpp"
 
-#include "system.hpp"
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace textfile {
 namespace {
@@ -17,28 +12,30 @@ constexpr int end_of_input = -1;
 constexpr unsigned char end_of_text = 26; // Ctrl-Z: nothing after it is input
 constexpr unsigned char last_blank = 32;
 
-void record(TextFiles& files, Failure failure) { files.failure = failure; }
-
-void record_errno(TextFiles& files) { record(files, failure_from_errno(errno)); }
+// Records a failure, if it is one; returns whether it is.
+bool record(TextFiles& files, Failure failure) {
+  if (failure.code == 0)
+    return false;
+  files.failure = failure;
+  return true;
+}
 
 // The next input byte without consuming it, or end_of_input at the end of the
 // file, at a byte 26 or after a failed read (which records its failure).
 int peek(TextFiles& files) {
   InputFile& in = files.input;
   if (in.next == in.filled) {
-    if (in.fd < 0 || in.at_end)
+    if (in.file == no_handle || in.at_end)
       return end_of_input;
-    const ssize_t n = system::read(in.fd, in.buffer, sizeof in.buffer);
-    if (n < 0) {
-      record_errno(files);
+    std::size_t n = 0;
+    if (record(files, os.read(in.file, in.buffer, sizeof in.buffer, n)))
       return end_of_input;
-    }
     if (n == 0) {
       in.at_end = true;
       return end_of_input;
     }
     in.next = 0;
-    in.filled = static_cast<std::size_t>(n);
+    in.filled = n;
   }
   const unsigned char c = in.buffer[in.next];
   return c == end_of_text ? end_of_input : c;
@@ -57,15 +54,8 @@ int hex_digit(unsigned char c) {
 // Writes the whole buffer, then empties it even if the write failed.
 void write_block(TextFiles& files) {
   OutputFile& out = files.output;
-  std::size_t done = 0;
-  while (out.fd >= 0 && done < out.used) {
-    const ssize_t n = system::write(out.fd, out.buffer + done, out.used - done);
-    if (n < 0) {
-      record_errno(files);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (out.file != no_handle && out.used > 0)
+    record(files, os.write(out.file, out.buffer, out.used));
   out.used = 0;
 }
 
@@ -74,19 +64,6 @@ void put(TextFiles& files, unsigned char c) {
   out.buffer[out.used++] = c;
   if (out.used == sizeof out.buffer)
     write_block(files);
-}
-
-// The running program's file name without its directory.
-void program_name(char* name, std::size_t capacity) {
-  char path[256];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  const char* found = program_invocation_short_name;
-  if (n > 0) {
-    path[n] = '\0';
-    const char* slash = std::strrchr(path, '/');
-    found = slash != nullptr ? slash + 1 : path;
-  }
-  (void)std::snprintf(name, capacity, "%s", found); // cut to capacity if longer
 }
 
 } // namespace
@@ -137,19 +114,6 @@ bool parse_integer(const unsigned char* token, std::size_t length, std::int32_t&
   return true;
 }
 
-Failure failure_from_errno(int error) {
-  switch (error) {
-  case ENOENT: return {file_not_found, false};
-  case ENOTDIR: return {invalid_filename, false};
-  case EMFILE:
-  case ENFILE: return {too_many_open_files, false};
-  case EACCES:
-  case EPERM:
-  case EISDIR: return {file_access_denied, false};
-  default: return {error, true};
-  }
-}
-
 void failure_message(Failure failure, char* text, std::size_t capacity) {
   const char* message = nullptr;
   if (!failure.os_number) {
@@ -184,19 +148,7 @@ std::size_t format_report(char (&report)[report_capacity], const char* program,
 
 void open_input(TextFiles& files) {
   InputFile& in = files.input;
-  in.fd = system::open(in.name, O_RDONLY | O_CLOEXEC, 0);
-  if (in.fd < 0) {
-    record_errno(files);
-    return;
-  }
-  struct stat status {};
-  if (system::fstat(in.fd, &status) < 0) {
-    record_errno(files);
-  } else if (S_ISDIR(status.st_mode)) {
-    record(files, {file_access_denied, false});
-    system::close(in.fd);
-    in.fd = -1;
-  }
+  record(files, os.open_input(in.name, in.file));
 }
 
 std::int32_t read_integer(TextFiles& files) {
@@ -234,16 +186,7 @@ void skip_line(TextFiles& files) {
 void create_output(TextFiles& files) {
   OutputFile& out = files.output;
   out.used = 0;
-  out.fd = system::open(out.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out.fd < 0) {
-    record_errno(files);
-    return;
-  }
-  struct stat status {};
-  if (system::fstat(out.fd, &status) < 0)
-    record_errno(files);
-  else
-    out.regular = S_ISREG(status.st_mode);
+  record(files, os.create_output(out.name, out.file, out.disk));
 }
 
 void write_integer(TextFiles& files, std::int32_t value) {
@@ -261,40 +204,36 @@ void end_line(TextFiles& files) {
 }
 
 void flush_output(TextFiles& files) {
-  if (!files.output.regular)
+  if (!files.output.disk)
     write_block(files);
 }
 
 void close_output(TextFiles& files) {
   OutputFile& out = files.output;
   write_block(files);
-  if (out.fd >= 0 && system::close(out.fd) < 0)
-    record_errno(files);
-  out.fd = -1;
+  if (out.file != no_handle)
+    record(files, os.close(out.file));
+  out.file = no_handle;
 }
 
 void check(TextFiles& files, std::uint32_t location) {
-  if (files.failure.code == 0)
+  const Failure failure = files.failure;
+  if (failure.code == 0)
     return;
-  if (files.output.fd >= 0) {
+  // The run ends with this failure's report, whatever writing out the buffer
+  // and closing the files give.
+  if (files.output.file != no_handle) {
     write_block(files);
-    (void)system::close(files.output.fd); // the run ends with the first failure's report
+    (void)os.close(files.output.file);
   }
-  if (files.input.fd >= 0)
-    (void)system::close(files.input.fd);
+  if (files.input.file != no_handle)
+    (void)os.close(files.input.file);
 
-  char program[256];
-  program_name(program, sizeof program);
+  char program[program_name_capacity];
+  os.program_name(program, sizeof program);
   char report[report_capacity];
-  const std::size_t length = format_report(report, program, location, files.failure);
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = ::write(STDERR_FILENO, report + done, length - done);
-    if (n <= 0 && errno != EINTR)
-      break;
-    if (n > 0)
-      done += static_cast<std::size_t>(n);
-  }
+  const std::size_t length = format_report(report, program, location, failure);
+  os.write_error(report, length);
   std::exit(1);
 }
 

@@ -8,6 +8,8 @@
 // and exits with status 1.
 #pragma once
 
+#include "system.hpp"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,25 +19,9 @@ inline constexpr std::size_t input_block = 4096;
 inline constexpr std::size_t output_block = 128;
 inline constexpr std::size_t max_token = 32;
 
-// Failure codes of the layer's own; any other code is an operating-system
-// error number.
-inline constexpr int file_not_found = 2;
-inline constexpr int invalid_filename = 3;
-inline constexpr int too_many_open_files = 4;
-inline constexpr int file_access_denied = 5;
-inline constexpr int invalid_numeric_input = 106;
-
-// A recorded failure. os_number is set when code is the system's own error
-// number reported as "I/O error N", even where N equals one of the codes
-// above (EIO is 5, but it is no refused access).
-struct Failure {
-  int code = 0;
-  bool os_number = false;
-};
-
 struct InputFile {
   const char* name = nullptr;
-  int fd = -1;
+  Handle file = no_handle;
   std::size_t next = 0;   // first unread byte of buffer
   std::size_t filled = 0; // bytes of buffer that hold input
   bool at_end = false;    // the system reported the end of the file
@@ -44,8 +30,8 @@ struct InputFile {
 
 struct OutputFile {
   const char* name = nullptr;
-  int fd = -1;
-  bool regular = true; // a disk file: flush_output leaves its buffer alone
+  Handle file = no_handle;
+  bool disk = true; // a disk file: flush_output leaves its buffer alone
   std::size_t used = 0;
   unsigned char buffer[output_block] = {};
 };
@@ -64,7 +50,8 @@ inline TextFiles files_named(const char* input, const char* output) {
   return files;
 }
 
-// Opens the input file for reading; a directory is refused as access denied.
+// Opens the input file for reading, letting other processes read it too; a
+// directory is refused as access denied.
 void open_input(TextFiles& files);
 
 // Reads one integer token. Blanks (bytes 0 to 32) before it are skipped; the
@@ -77,7 +64,7 @@ std::int32_t read_integer(TextFiles& files);
 // Reads up to and including the next LF, or to the end of the input.
 void skip_line(TextFiles& files);
 
-// Creates the output file, or truncates it, with permissions 0666 less umask.
+// Creates the output file, or truncates it, letting other processes read it.
 void create_output(TextFiles& files);
 void write_integer(TextFiles& files, std::int32_t value);
 void write_char(TextFiles& files, char c);
@@ -98,14 +85,13 @@ void check(TextFiles& files, std::uint32_t location);
 // after "-". Returns false, leaving value alone, for anything else.
 bool parse_integer(const unsigned char* token, std::size_t length, std::int32_t& value);
 
-// Maps an errno value to the failure it records.
-Failure failure_from_errno(int error);
-
 // The message line for a failure, without the final full stop.
 // Writes at most capacity bytes including the terminating NUL.
 void failure_message(Failure failure, char* text, std::size_t capacity);
 
-inline constexpr std::size_t report_capacity = 512;
+// A file name has at most 255 characters, of at most 3 bytes each.
+inline constexpr std::size_t program_name_capacity = 1024;
+inline constexpr std::size_t report_capacity = program_name_capacity + 256;
 
 // Formats the three-line report and returns its length in bytes.
 std::size_t format_report(char (&report)[report_capacity], const char* program,

@@ -47,7 +47,18 @@ std::optional<std::string> read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-Run run_in(const fs::path& dir, const std::string& program, const Options& options) {
+std::string module_name(const Program& program) {
+  return fs::path(program.path).filename().string();
+}
+
+Run run_in(const fs::path& dir, const Program& program, const Options& options) {
+  std::vector<std::string> command = program.launcher;
+  command.push_back(program.path);
+  std::vector<char*> arguments;
+  for (std::string& word : command)
+    arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+
   TempDir capture;
   const fs::path out_path = capture.path() / "stdout";
   const fs::path err_path = capture.path() / "stderr";
@@ -73,7 +84,7 @@ Run run_in(const fs::path& dir, const std::string& program, const Options& optio
                          static_cast<rlim_t>(options.max_open_files)};
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execvp(arguments[0], arguments.data());
     ::_exit(127);
   }
 
@@ -96,7 +107,7 @@ Result run_case(const Program& program, const std::optional<std::string>& input,
   if (old_output)
     write_file(dir.path() / program.output, *old_output);
   Result result;
-  result.run = run_in(dir.path(), program.path, options);
+  result.run = run_in(dir.path(), program, options);
   result.output = read_file(dir.path() / program.output);
   return result;
 }

@@ -1,5 +1,7 @@
 // Runs a built program end to end: in a fresh temporary directory holding
-// the given files, with no arguments and /dev/null as standard input.
+// the given files, with no arguments and /dev/null as standard input, and
+// nothing else inherited but the three standard streams. A program may be
+// started through a launcher (for a Windows program, the Windows loader).
 #pragma once
 
 #include <filesystem>
@@ -30,25 +32,29 @@ struct Run {
   std::string err; // what it wrote to standard error
 };
 
+// A program and the names of its two files.
+struct Program {
+  std::string path;
+  std::string input;
+  std::string output;
+  std::vector<std::string> launcher = {}; // the command that starts path, if any
+};
+
+// The program's file name, without its directory: the module name of its
+// failure report.
+std::string module_name(const Program& program);
+
 struct Options {
   int max_open_files = 0; // RLIMIT_NOFILE for the program, if not 0
   std::vector<std::pair<std::string, std::string>> environment; // added
 };
 
 // Runs program with dir as its working directory.
-Run run_in(const std::filesystem::path& dir, const std::string& program,
-           const Options& options = {});
+Run run_in(const std::filesystem::path& dir, const Program& program, const Options& options = {});
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes, or nothing if it does not exist.
 std::optional<std::string> read_file(const std::filesystem::path& path);
-
-// A program and the names of its two files.
-struct Program {
-  std::string path;
-  std::string input;
-  std::string output;
-};
 
 struct Result {
   Run run;

@@ -1,0 +1,55 @@
+// hold FILE ACCESS SHARE PROGRAM: holds FILE open while PROGRAM runs.
+//
+// Opens the existing FILE with ACCESS ("read", "write") and SHARE ("none",
+// "read", "write", "both": what other openers may do), starts PROGRAM with
+// this process's standard handles, waits for it and exits with its status.
+// The held handle is not inherited. Exits with 120 and a message if FILE
+// cannot be opened or PROGRAM not started.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+int fail(const char* what) {
+  std::fprintf(stderr, "hold: %s failed with %lu\n", what, ::GetLastError());
+  return 120;
+}
+
+bool is(const wchar_t* word, const wchar_t* name) { return std::wcscmp(word, name) == 0; }
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: hold FILE read|write none|read|write|both PROGRAM\n");
+    return 120;
+  }
+  const DWORD access = is(argv[2], L"write") ? GENERIC_WRITE : GENERIC_READ;
+  DWORD share = 0;
+  if (is(argv[3], L"read") || is(argv[3], L"both"))
+    share |= FILE_SHARE_READ;
+  if (is(argv[3], L"write") || is(argv[3], L"both"))
+    share |= FILE_SHARE_WRITE;
+  const HANDLE held =
+      ::CreateFileW(argv[1], access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (held == INVALID_HANDLE_VALUE)
+    return fail("opening the file");
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  if (::CreateProcessW(argv[4], nullptr, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process) == 0)
+    return fail("starting the program");
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  ::GetExitCodeProcess(process.hProcess, &status);
+  ::CloseHandle(held);
+  return static_cast<int>(status);
+}
