@@ -178,6 +178,9 @@ TEST(ModuleName, IsTheFileNameAtAnyPathLength) {
 }
 
 TEST(ModuleName, StaysWhenTheFileIsDeletedOrReplacedWhileRunning) {
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "wine does not wait for a FIFO's input; windows_test starts the program "
+                    "suspended instead";
   for (const bool replace : {false, true}) {
     e2e::TempDir dir;
     const e2e::Program victim = copy_of(e2e::pickcheap, dir.path(), "victim");

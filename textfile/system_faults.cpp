@@ -40,7 +40,7 @@ bool fails(const char* what, const char* name = nullptr) {
   }
   ++plan.calls;
   if (plan.trace != nullptr) {
-    if (std::FILE* trace = std::fopen(plan.trace, "a")) {
+    if (std::FILE* trace = std::fopen(plan.trace, "ab")) {
       (void)std::fprintf(trace, "%s%s%s\n", what, name != nullptr ? " " : "",
                          name != nullptr ? name : "");
       (void)std::fclose(trace);

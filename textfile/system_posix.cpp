@@ -93,6 +93,7 @@ Failure close(Handle file) { return ::close(descriptor(file)) < 0 ? last_error()
 // run: it has no length limit of its own and stays right when the program's
 // file is deleted or replaced while it runs.
 void program_name(char* name, std::size_t capacity) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the kernel hands the address over as a number
   const auto* path = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
   const char* found = program_invocation_short_name;
   if (path != nullptr) {

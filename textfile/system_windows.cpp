@@ -26,6 +26,8 @@ Failure failure_of(int error) {
 
 Failure last_error() { return failure_of(static_cast<int>(::GetLastError())); }
 
+// A handle is kept as a number beside the POSIX descriptors.
+// NOLINTNEXTLINE(performance-no-int-to-ptr)
 HANDLE handle(Handle file) { return reinterpret_cast<HANDLE>(file); }
 
 // The file names are ASCII constants of the programs; the input may hold any.

@@ -48,13 +48,15 @@ std::optional<std::string> read_file(const fs::path& path) {
 }
 
 std::string module_name(const Program& program) {
-  return fs::path(program.path).filename().string();
+  const std::size_t slash = program.path.find_last_of("/\\");
+  return slash == std::string::npos ? program.path : program.path.substr(slash + 1);
 }
 
 Run run_in(const fs::path& dir, const Program& program, const Options& options) {
   std::vector<std::string> command = program.launcher;
   command.push_back(program.path);
   std::vector<char*> arguments;
+  arguments.reserve(command.size() + 1);
   for (std::string& word : command)
     arguments.push_back(word.data());
   arguments.push_back(nullptr);

@@ -40,8 +40,8 @@ struct Program {
   std::vector<std::string> launcher = {}; // the command that starts path, if any
 };
 
-// The program's file name, without its directory: the module name of its
-// failure report.
+// The program's file name, without its directory (a Linux or a Windows
+// path): the module name of its failure report.
 std::string module_name(const Program& program);
 
 struct Options {

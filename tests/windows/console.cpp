@@ -26,7 +26,7 @@ DWORD run(const wchar_t* program, wchar_t* command, DWORD flags) {
   PROCESS_INFORMATION process{};
   if (::CreateProcessW(program, command, nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
                        &process) == 0) {
-    std::fprintf(stderr, "console: starting a program failed with %lu\n", ::GetLastError());
+    (void)std::fprintf(stderr, "console: starting a program failed with %lu\n", ::GetLastError());
     return helper_failed;
   }
   ::WaitForSingleObject(process.hProcess, INFINITE);
@@ -41,18 +41,20 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && std::wcscmp(argv[1], L"--inside") == 0) {
     const auto code_page = static_cast<UINT>(std::wcstoul(argv[2], nullptr, 10));
     if (::SetConsoleOutputCP(code_page) == 0 || ::GetConsoleOutputCP() != code_page) {
-      std::fprintf(stderr, "console: code page %u refused (%lu)\n", code_page, ::GetLastError());
+      (void)std::fprintf(stderr, "console: code page %u refused (%lu)\n", code_page,
+                         ::GetLastError());
       return helper_failed;
     }
     return static_cast<int>(run(argv[3], nullptr, 0));
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: console CODE_PAGE PROGRAM\n");
+    (void)std::fprintf(stderr, "usage: console CODE_PAGE PROGRAM\n");
     return helper_failed;
   }
   static wchar_t self[command_capacity];
   ::GetModuleFileNameW(nullptr, self, command_capacity);
   static wchar_t command[command_capacity];
-  std::swprintf(command, command_capacity, L"\"%ls\" --inside %ls \"%ls\"", self, argv[1], argv[2]);
+  (void)std::swprintf(command, command_capacity, L"\"%ls\" --inside %ls \"%ls\"", self, argv[1],
+                      argv[2]);
   return static_cast<int>(run(self, command, CREATE_NO_WINDOW));
 }

@@ -13,7 +13,7 @@
 namespace {
 
 int fail(const char* what) {
-  std::fprintf(stderr, "hold: %s failed with %lu\n", what, ::GetLastError());
+  (void)std::fprintf(stderr, "hold: %s failed with %lu\n", what, ::GetLastError());
   return 120;
 }
 
@@ -23,7 +23,7 @@ bool is(const wchar_t* word, const wchar_t* name) { return std::wcscmp(word, nam
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: hold FILE read|write none|read|write|both PROGRAM\n");
+    (void)std::fprintf(stderr, "usage: hold FILE read|write none|read|write|both PROGRAM\n");
     return 120;
   }
   const DWORD access = is(argv[2], L"write") ? GENERIC_WRITE : GENERIC_READ;
