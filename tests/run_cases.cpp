@@ -5,7 +5,8 @@
 //             --chainstub PATH [-- LAUNCHER ...]
 //
 // PROGRAMS_DIR holds the four programs, each named as its task or with
-// ".exe" after it. A launcher, if given, starts each program (for example
+// ".exe" after it, directly or in a folder of that name (as a build tree of
+// this project does). A launcher, if given, starts each program (for example
 // wine for Windows programs). Every case runs in a fresh directory holding
 // only its files, with no arguments and standard input on /dev/null. A case
 // NAME of tests/cases/<program>/ is a set of plain files:
@@ -152,13 +153,13 @@ int main(int argc, char** argv) {
   std::vector<e2e::Program> programs;
   for (const Task& task : tasks) {
     fs::path path = paths[task.name];
-    if (path.empty() && !programs_dir.empty()) {
-      path = programs_dir / task.name;
-      if (!fs::exists(path))
-        path += ".exe";
+    for (const fs::path& dir : {programs_dir, programs_dir / task.name}) {
+      for (const char* extension : {"", ".exe"}) {
+        const fs::path candidate = dir / (std::string(task.name) + extension);
+        if (path.empty() && !programs_dir.empty() && fs::is_regular_file(candidate))
+          path = candidate;
+      }
     }
-    if (path.empty())
-      return usage();
     if (!fs::is_regular_file(path)) {
       std::cerr << "run_cases: no program " << path << "\n";
       return 2;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -41,21 +40,12 @@ e2e::Program through(const e2e::Program& program, const std::string& helper,
   return started;
 }
 
-std::string command_output(const std::string& command) {
-  std::string text;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      text.append(buffer, n);
-    (void)::pclose(pipe);
-  }
-  return text;
-}
-
 TEST(WindowsPrograms, ImportSystemLibrariesOnly) {
   for (const e2e::Program* program :
        {&e2e::divchain, &e2e::pickcheap, &e2e::digitsum, &e2e::chainstub}) {
-    const std::string dump = command_output(std::string(OBJDUMP_PATH) + " -p " + program->path);
+    e2e::TempDir dir;
+    const std::string dump =
+        e2e::run_in(dir.path(), {program->path, "", "", {OBJDUMP_PATH, "-p"}}).out;
     std::set<std::string> imported;
     const std::string label = "DLL Name: ";
     for (std::size_t at = dump.find(label); at != std::string::npos;
