@@ -3,7 +3,10 @@
 // that both write the same bytes. Prints the median wall time of several
 // runs after a warm-up, and the peak resident set size of each process.
 //
-// Usage: bench [runs]   (default 7 counted runs per command)
+// Usage: bench [runs [WINE64 DIVCHAIN_EXE]]   (default 7 counted runs per command)
+// With wine and the Windows divchain, it also times that program under wine
+// on one input, as a curiosity: wine's start-up dominates, so the figure is
+// no goal.
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,7 +69,8 @@ long peak_rss_at_exit(pid_t child) {
   return peak;
 }
 
-Measure measure(const char* program, const Input& input, int runs) {
+// Times command (a program and its arguments) in a directory holding the input.
+Measure measure(const std::vector<std::string>& command, const Input& input, int runs) {
   const fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   { std::ofstream(dir / input.file, std::ios::binary) << input.bytes; }
@@ -74,7 +78,7 @@ Measure measure(const char* program, const Input& input, int runs) {
   std::vector<long> peaks;
   Measure m;
   for (int run = 0; run <= runs; ++run) { // run 0 is the warm-up
-    (void)std::fflush(stdout); // or the child would write this process's buffer again
+    (void)std::fflush(stdout);            // or the child would write this process's buffer again
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -82,7 +86,12 @@ Measure measure(const char* program, const Input& input, int runs) {
           std::freopen("/dev/null", "w", stdout) == nullptr ||
           ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
         ::_exit(127);
-      ::execl(program, program, static_cast<char*>(nullptr));
+      std::vector<char*> arguments;
+      arguments.reserve(command.size() + 1);
+      for (const std::string& word : command)
+        arguments.push_back(const_cast<char*>(word.c_str()));
+      arguments.push_back(nullptr);
+      ::execvp(arguments[0], arguments.data());
       ::_exit(127);
     }
     const long peak = peak_rss_at_exit(child);
@@ -179,7 +188,7 @@ int main(int argc, char** argv) {
   };
   std::vector<Smallest> rss;
   for (const Input& input : inputs()) {
-    const Measure program = measure(input.path, input, runs);
+    const Measure program = measure({input.path}, input, runs);
     auto it = std::find_if(rss.begin(), rss.end(),
                            [&](const Smallest& s) { return s.program == input.program; });
     if (it == rss.end())
@@ -191,7 +200,7 @@ int main(int argc, char** argv) {
                   program.peak_rss_kib);
       continue;
     }
-    const Measure baseline = measure(input.baseline, input, runs);
+    const Measure baseline = measure({input.baseline}, input, runs);
     const bool same = baseline.output == program.output;
     all_same = all_same && same;
     std::printf("| %s | %.1f | %.1f | %.1f | %ld | %ld | %s |\n", input.label.c_str(),
@@ -203,5 +212,19 @@ int main(int argc, char** argv) {
   for (const Smallest& s : rss)
     std::printf("| %s | %ld | %ld | %+.1f%% |\n", s.program.c_str(), s.rss, s.largest,
                 100.0 * static_cast<double>(s.largest - s.rss) / static_cast<double>(s.rss));
+  if (argc > 3) {
+    const std::vector<Input> all = inputs();
+    const Input& mixed = all[1]; // divchain, 10000 mixed values
+    const Measure linux_program = measure({mixed.path}, mixed, runs);
+    const Measure windows_program = measure({"setarch", "-R", argv[2], argv[3]}, mixed, runs);
+    std::printf("\nA curiosity, no goal: the Windows divchain under wine, which starts a whole\n"
+                "Windows process model first.\n\n");
+    std::printf("| input | Linux program ms | Windows program under wine ms | same bytes |\n");
+    std::printf("|---|---:|---:|---|\n");
+    std::printf("| %s | %.1f | %.1f | %s |\n", mixed.label.c_str(), linux_program.median_ms,
+                windows_program.median_ms,
+                linux_program.output == windows_program.output ? "yes" : "NO");
+    all_same = all_same && linux_program.output == windows_program.output;
+  }
   return all_same ? 0 : 1;
 }
