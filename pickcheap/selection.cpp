@@ -1,30 +1,60 @@
-// The selection with one sort instead of a rescan per item: items are taken
-// in the order of (cost, position), so the positions are sorted by that key
-// once, in the taken list itself, and taken from the front while the budget
-// lasts. Every later item costs at least as much as the first one that does
-// not fit, so that one ends the selection. The taken front is then sorted by
-// position for the output.
+// The selection without a sort. Items are taken in the order of (cost,
+// position), and costs have 16 bits, so one counting pass tells how many
+// items have each cost. Walking the costs upwards then shows where the
+// budget runs out: every item of a cheaper cost is taken, and of the cost
+// where it runs out only as many as still fit, those of the lowest
+// positions. One pass over the positions in order picks exactly those, and
+// so writes the taken positions in ascending order, as the output wants.
 #include "selection.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace pickcheap {
+namespace {
+
+constexpr std::int32_t costs = std::numeric_limits<std::uint16_t>::max() + 1;
+
+std::uint16_t items_of_cost[costs]; // how many of cost[1 .. n] have each cost
+
+} // namespace
 
 std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
                           std::uint16_t* taken_list) {
   const std::int32_t items = n > 0 ? n : 0;
+  std::fill(std::begin(items_of_cost), std::end(items_of_cost), std::uint16_t{0});
   for (std::int32_t i = 1; i <= items; ++i)
-    taken_list[i] = static_cast<std::uint16_t>(i);
-  std::sort(taken_list + 1, taken_list + 1 + items, [cost](std::uint16_t a, std::uint16_t b) {
-    return cost[a] != cost[b] ? cost[a] < cost[b] : a < b;
-  });
+    ++items_of_cost[cost[i]];
+
+  // Every item cheaper than last_cost is taken, and the first last_count
+  // items of last_cost itself.
+  std::int32_t left = budget;
+  std::int32_t last_cost = costs;
+  std::int32_t last_count = 0;
+  for (std::int32_t c = 0; c < costs && left >= 0; ++c) {
+    const std::int32_t count = items_of_cost[c];
+    if (count == 0)
+      continue;
+    const std::int32_t fit = c == 0 ? count : std::min(count, left / c);
+    left -= fit * c;
+    if (fit < count) {
+      last_cost = c;
+      last_count = fit;
+      break;
+    }
+  }
+  if (left < 0) // a negative budget takes nothing, not even an item of cost 0
+    last_cost = 0;
 
   std::int16_t taken = 0;
-  while (taken < items && budget >= cost[taken_list[taken + 1]]) {
-    budget = static_cast<std::int16_t>(budget - cost[taken_list[taken + 1]]);
-    ++taken;
+  for (std::int32_t i = 1; i <= items; ++i) {
+    if (cost[i] < last_cost || (cost[i] == last_cost && last_count > 0)) {
+      if (cost[i] == last_cost)
+        --last_count;
+      taken_list[++taken] = static_cast<std::uint16_t>(i);
+    }
   }
-  std::sort(taken_list + 1, taken_list + 1 + taken);
   return taken;
 }
 

@@ -190,10 +190,20 @@ void create_output(TextFiles& files) {
 }
 
 void write_integer(TextFiles& files, std::int32_t value) {
-  char digits[12];
-  const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
-  for (int i = 0; i < n; ++i)
-    put(files, static_cast<unsigned char>(digits[i]));
+  // The digits from the units up, at the end of a buffer that holds the
+  // longest value, -2147483648.
+  unsigned char text[11];
+  std::size_t first = sizeof text;
+  const auto bits = static_cast<std::uint32_t>(value);
+  std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
+  do {
+    text[--first] = static_cast<unsigned char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0)
+    text[--first] = '-';
+  for (std::size_t i = first; i < sizeof text; ++i)
+    put(files, text[i]);
 }
 
 void write_char(TextFiles& files, char c) { put(files, static_cast<unsigned char>(c)); }
