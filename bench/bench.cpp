@@ -3,6 +3,12 @@
 // that both write the same bytes. Prints the median wall time of several
 // runs after a warm-up, and the peak resident set size of each process.
 //
+// Then it times two programs against their floors, minimal static C programs
+// that do only the file operations of the same run, in many alternating runs
+// without tracing: a small chainstub run (the cost of starting a program) and
+// pickcheap with every item taken (the cost of its own I/O). Last, it shows
+// how the cost of the two solvers grows with the input.
+//
 // Usage: bench [runs [WINE64 DIVCHAIN_EXE]]   (default 7 counted runs per command)
 // With wine and the Windows divchain, it also times that program under wine
 // on one input, as a curiosity: wine's start-up dominates, so the figure is
@@ -110,6 +116,60 @@ Measure measure(const std::vector<std::string>& command, const Input& input, int
   return m;
 }
 
+// One untraced run of program in dir, in milliseconds.
+double run_once(const char* program, const fs::path& dir) {
+  (void)std::fflush(stdout);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.c_str()) != 0 || std::freopen("/dev/null", "r", stdin) == nullptr ||
+        std::freopen("/dev/null", "w", stdout) == nullptr)
+      ::_exit(127);
+    ::execl(program, program, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+struct Pair {
+  double program_ms = 0;
+  double floor_ms = 0;
+  double ratio = 0; // the median of the ratios of neighbouring runs
+  bool same = false;
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Program and floor in turn, on the same input, runs times each after a
+// warm-up of both; both must write the same output file.
+Pair alternate(const char* program, const char* floor, const Input& input, int runs) {
+  const fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  { std::ofstream(dir / input.file, std::ios::binary) << input.bytes; }
+  Pair pair;
+  (void)run_once(floor, dir);
+  const std::string floor_output = read_all(dir / input.output);
+  (void)run_once(program, dir);
+  pair.same = read_all(dir / input.output) == floor_output;
+  std::vector<double> program_ms, floor_ms, ratios;
+  for (int run = 0; run < runs; ++run) {
+    program_ms.push_back(run_once(program, dir));
+    floor_ms.push_back(run_once(floor, dir));
+    ratios.push_back(program_ms.back() / floor_ms.back());
+  }
+  fs::remove_all(dir);
+  pair.program_ms = median(program_ms);
+  pair.floor_ms = median(floor_ms);
+  pair.ratio = median(ratios);
+  return pair;
+}
+
 std::string with_count(const std::vector<std::int64_t>& numbers, const std::string& head) {
   std::string text = head;
   for (size_t i = 0; i < numbers.size(); ++i)
@@ -123,6 +183,24 @@ std::string chain_input(const std::vector<std::int64_t>& values) {
 
 std::string olymp_input(int n, int budget, const std::vector<std::int64_t>& costs) {
   return with_count(costs, std::to_string(n) + " " + std::to_string(budget) + "\r\n");
+}
+
+std::vector<std::int64_t> mixed_values(int n) {
+  std::mt19937 random(11);
+  const auto sign = [&](std::int64_t v) { return random() % 2 == 0 ? v : -v; };
+  std::vector<std::int64_t> values;
+  for (int i = 0; i < n; ++i)
+    values.push_back(random() % 2 == 0 ? sign(1 + random() % 12)
+                                       : sign(static_cast<std::int64_t>(random() % 2147483647)));
+  return values;
+}
+
+std::vector<std::int64_t> small_costs(int n) {
+  std::mt19937 random(13);
+  std::vector<std::int64_t> costs;
+  for (int i = 0; i < n; ++i)
+    costs.push_back(random() % 4);
+  return costs;
 }
 
 std::vector<Input> inputs() {
@@ -212,6 +290,50 @@ int main(int argc, char** argv) {
   for (const Smallest& s : rss)
     std::printf("| %s | %ld | %ld | %+.1f%% |\n", s.program.c_str(), s.rss, s.largest,
                 100.0 * static_cast<double>(s.largest - s.rss) / static_cast<double>(s.rss));
+  const int pair_runs = std::max(101, runs * 15);
+  std::printf("\nAgainst the floor: median of %d alternating untraced runs of each, and the\n"
+              "median ratio of neighbouring runs.\n\n",
+              pair_runs);
+  std::printf("| run | program ms | floor ms | ratio | same bytes |\n|---|---:|---:|---:|---|\n");
+  const Input small_chain{
+      "chainstub, 3 values", "chainstub",     CHAINSTUB_PATH, nullptr, "chain.in",
+      "chain.out",           "3\r\n1 2 3\r\n"};
+  const Input all_taken{"pickcheap, N = 10000, all taken",
+                        "pickcheap",
+                        PICKCHEAP_PATH,
+                        nullptr,
+                        "olymp.in",
+                        "olymp.out",
+                        olymp_input(10000, 32767, small_costs(10000))};
+  for (const auto& [input, floor] : {std::pair{&small_chain, FLOOR_CHAINSTUB_PATH},
+                                     std::pair{&all_taken, FLOOR_PICKCHEAP_PATH}}) {
+    const Pair pair = alternate(input->path, floor, *input, pair_runs);
+    all_same = all_same && pair.same;
+    std::printf("| %s | %.2f | %.2f | %.2f | %s |\n", input->label.c_str(), pair.program_ms,
+                pair.floor_ms, pair.ratio, pair.same ? "yes" : "NO");
+  }
+
+  std::printf("\nHow the cost grows (median wall time of %d runs; divchain's grows with n "
+              "squared).\n\n",
+              runs);
+  std::printf("| input | baseline ms | program ms | ratio |\n|---|---:|---:|---:|\n");
+  std::vector<Input> growth;
+  for (const int n : {1000, 2000, 5000, 10000})
+    growth.push_back({"divchain, n = " + std::to_string(n), "divchain", DIVCHAIN_PATH,
+                      DIVCHAIN_BASELINE_PATH, "Chain.in", "Chain.out",
+                      chain_input(mixed_values(n))});
+  for (const int n : {1000, 10000, 32767})
+    growth.push_back({"pickcheap, N = " + std::to_string(n) + ", all taken", "pickcheap",
+                      PICKCHEAP_PATH, PICKCHEAP_BASELINE_PATH, "olymp.in", "olymp.out",
+                      olymp_input(n, 32767, small_costs(n))});
+  for (const Input& input : growth) {
+    const Measure program = measure({input.path}, input, runs);
+    const Measure baseline = measure({input.baseline}, input, runs);
+    all_same = all_same && program.output == baseline.output;
+    std::printf("| %s | %.1f | %.1f | %.1f |\n", input.label.c_str(), baseline.median_ms,
+                program.median_ms, baseline.median_ms / program.median_ms);
+  }
+
   if (argc > 3) {
     const std::vector<Input> all = inputs();
     const Input& mixed = all[1]; // divchain, 10000 mixed values
