@@ -189,6 +189,7 @@ std::vector<std::int64_t> mixed_values(int n) {
   std::mt19937 random(11);
   const auto sign = [&](std::int64_t v) { return random() % 2 == 0 ? v : -v; };
   std::vector<std::int64_t> values;
+  values.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     values.push_back(random() % 2 == 0 ? sign(1 + random() % 12)
                                        : sign(static_cast<std::int64_t>(random() % 2147483647)));
@@ -198,6 +199,7 @@ std::vector<std::int64_t> mixed_values(int n) {
 std::vector<std::int64_t> small_costs(int n) {
   std::mt19937 random(13);
   std::vector<std::int64_t> costs;
+  costs.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     costs.push_back(random() % 4);
   return costs;

@@ -6,7 +6,7 @@
 // PROGRAM, which shares its console. Every process has this process's
 // standard handles, so what PROGRAM writes to standard error reaches the
 // same file or pipe. Exits with PROGRAM's status, or 120 and a message.
-#include <windows.h>
+#include "process.hpp"
 
 #include <cstdio>
 #include <cwchar>
@@ -17,22 +17,12 @@ constexpr DWORD helper_failed = 120;
 constexpr std::size_t command_capacity = 40000;
 
 DWORD run(const wchar_t* program, wchar_t* command, DWORD flags) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(program, command, nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
-                       &process) == 0) {
+  if (!start_program(program, command, flags, process)) {
     (void)std::fprintf(stderr, "console: starting a program failed with %lu\n", ::GetLastError());
     return helper_failed;
   }
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = helper_failed;
-  ::GetExitCodeProcess(process.hProcess, &status);
-  return status;
+  return wait_for(process);
 }
 
 } // namespace

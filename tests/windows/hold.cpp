@@ -5,7 +5,7 @@
 // this process's standard handles, waits for it and exits with its status.
 // The held handle is not inherited. Exits with 120 and a message if FILE
 // cannot be opened or PROGRAM not started.
-#include <windows.h>
+#include "process.hpp"
 
 #include <cstdio>
 #include <cwchar>
@@ -37,19 +37,10 @@ int wmain(int argc, wchar_t** argv) {
   if (held == INVALID_HANDLE_VALUE)
     return fail("opening the file");
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(argv[4], nullptr, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &process) == 0)
+  if (!start_program(argv[4], nullptr, 0, process))
     return fail("starting the program");
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 0;
-  ::GetExitCodeProcess(process.hProcess, &status);
+  const DWORD status = wait_for(process);
   ::CloseHandle(held);
   return static_cast<int>(status);
 }

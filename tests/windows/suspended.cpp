@@ -2,7 +2,7 @@
 // waits until MARK is gone, then lets PROGRAM run, waits for it and exits
 // with its status. Between the two, a test can do what it likes to the
 // program's file. Exits with 120 and a message if something fails.
-#include <windows.h>
+#include "process.hpp"
 
 #include <cstdio>
 
@@ -40,8 +40,5 @@ int wmain(int argc, wchar_t** argv) {
     ::Sleep(1);
 
   ::ResumeThread(process.hThread);
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 0;
-  ::GetExitCodeProcess(process.hProcess, &status);
-  return static_cast<int>(status);
+  return static_cast<int>(wait_for(process));
 }
