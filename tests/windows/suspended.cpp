@@ -20,15 +20,8 @@ int wmain(int argc, wchar_t** argv) {
     (void)std::fprintf(stderr, "usage: suspended MARK PROGRAM\n");
     return 120;
   }
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(argv[2], nullptr, nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
-                       &startup, &process) == 0)
+  if (!start_program(argv[2], nullptr, CREATE_SUSPENDED, process))
     return fail("starting the program");
 
   const HANDLE mark =
