@@ -86,7 +86,12 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
                          static_cast<rlim_t>(options.max_open_files)};
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
-    ::execvp(arguments[0], arguments.data());
+    // A launcher is looked up on PATH; a program is run by its path alone,
+    // never as a shell script.
+    if (program.launcher.empty())
+      ::execv(arguments[0], arguments.data());
+    else
+      ::execvp(arguments[0], arguments.data());
     ::_exit(127);
   }
 
