@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -145,25 +144,11 @@ TEST(HeldFiles, DivchainSkipsAnOutputItCannotOpen) {
   EXPECT_EQ(e2e::read_file(dir.path() / "Chain.out"), "old answer\r\n");
 }
 
-// Windows refuses to replace a read-only file, even to an administrator; wine
-// run by root writes it anyway, so as root the program runs as "nobody", in
-// a wine prefix of that user's own.
+// Windows refuses to replace a read-only file, even to an administrator (and
+// the launcher runs wine as an ordinary user, whoever runs the tests).
 TEST(ReadOnlyOutput, IsRefusedAndKept) {
-  e2e::Program program = e2e::pickcheap;
-  if (::geteuid() == 0) {
-    const std::string home = std::string(WINE_DIR) + "/nobody";
-    program.launcher = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "env"};
-    for (const std::string& word : e2e::pickcheap.launcher) {
-      if (word.rfind("WINEPREFIX=", 0) == 0)
-        program.launcher.push_back("WINEPREFIX=" + home + "/prefix");
-      else if (word.rfind("HOME=", 0) == 0)
-        program.launcher.push_back("HOME=" + home + "/home");
-      else if (word != "env")
-        program.launcher.push_back(word);
-    }
-  }
+  const e2e::Program& program = e2e::pickcheap;
   e2e::TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
   e2e::write_file(dir.path() / "olymp.in", olymp);
   e2e::write_file(dir.path() / "olymp.out", "old answer\r\n");
   fs::permissions(dir.path() / "olymp.out",
