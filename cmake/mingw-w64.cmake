@@ -1,13 +1,13 @@
-# Cross-builds native Windows (x86-64) console programs with MinGW-w64 g++.
-# The programs are linked statically, so that they import system DLLs only
-# (KERNEL32.dll and msvcrt.dll) and need no runtime DLL beside them.
+# Cross-builds native Windows console programs with MinGW-w64 g++, for the
+# processor that the including file names in MINGW_TRIPLE. The programs are
+# linked statically, so that they import system DLLs only (KERNEL32.dll and
+# msvcrt.dll) and need no runtime DLL beside them.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 find_program(CMAKE_CXX_COMPILER REQUIRED
-  NAMES x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
+  NAMES ${MINGW_TRIPLE}-g++-win32 ${MINGW_TRIPLE}-g++-posix ${MINGW_TRIPLE}-g++)
 
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

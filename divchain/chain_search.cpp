@@ -6,9 +6,9 @@
 // position is then the largest "rank" among the later positions that pass the
 // test, where a rank orders by tail length first and position second: the
 // same choice as descending loops with strict comparisons. The loop over the
-// later positions has no branch, so the compiler vectorizes it, once for each
-// instruction set below; the widest the machine has is chosen at run time.
+// later positions is best_successor (successor.hpp).
 #include "chain_search.hpp"
+#include "successor.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -22,12 +22,6 @@ constexpr std::uint32_t position_mask = (1U << position_bits) - 1;
 
 std::uint32_t magnitude[capacity]; // |values[j]|, with |-2147483648| = 2^31
 std::uint32_t rank[capacity];      // (tail_len[j] + 1) << position_bits | j
-
-struct DivisorTest {
-  std::uint32_t inverse; // q^-1 mod 2^32
-  std::uint32_t shift;   // s
-  std::uint32_t limit;   // (2^32 - 1) / |a|
-};
 
 constexpr std::uint32_t magnitude_of(std::int32_t v) {
   const auto u = static_cast<std::uint32_t>(v);
@@ -46,58 +40,6 @@ constexpr DivisorTest divisor_test(std::int32_t a) {
   return {inverse, shift, 0xFFFFFFFFU / m};
 }
 
-// An odd divisor needs no rotation, which saves three of the loop's eight
-// vector operations; it is the common case, so it has a loop of its own.
-[[gnu::always_inline]] inline std::uint32_t best_successor(std::int32_t from, std::int32_t to,
-                                                           DivisorTest test) {
-  std::uint32_t best = 0;
-  if (test.shift == 0) {
-    for (std::int32_t j = from; j < to; ++j) {
-      const std::uint32_t p = magnitude[j] * test.inverse;
-      // All ones where the test passes, else 0: keeps the rank of a passing position.
-      const std::uint32_t pass = 0U - static_cast<std::uint32_t>(p <= test.limit);
-      best = std::max(best, rank[j] & pass);
-    }
-    return best;
-  }
-  const std::uint32_t left = 32 - test.shift;
-  for (std::int32_t j = from; j < to; ++j) {
-    const std::uint32_t p = magnitude[j] * test.inverse;
-    const std::uint32_t rotated = (p >> test.shift) | (p << left);
-    const std::uint32_t pass = 0U - static_cast<std::uint32_t>(rotated <= test.limit);
-    best = std::max(best, rank[j] & pass);
-  }
-  return best;
-}
-
-// The same loop compiled for each instruction set; the search picks the
-// widest that the processor (and the system, which must save the wider
-// registers) supports, once per run.
-using Successor = std::uint32_t (*)(std::int32_t, std::int32_t, DivisorTest);
-
-[[gnu::target("avx512f")]] std::uint32_t best_successor_avx512(std::int32_t from, std::int32_t to,
-                                                               DivisorTest test) {
-  return best_successor(from, to, test);
-}
-
-[[gnu::target("avx2")]] std::uint32_t best_successor_avx2(std::int32_t from, std::int32_t to,
-                                                          DivisorTest test) {
-  return best_successor(from, to, test);
-}
-
-std::uint32_t best_successor_plain(std::int32_t from, std::int32_t to, DivisorTest test) {
-  return best_successor(from, to, test);
-}
-
-Successor widest_best_successor() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f"))
-    return best_successor_avx512;
-  if (__builtin_cpu_supports("avx2"))
-    return best_successor_avx2;
-  return best_successor_plain;
-}
-
 } // namespace
 
 void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
@@ -112,7 +54,7 @@ void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t*
   }
   const Successor successor = widest_best_successor();
   for (std::int32_t i = count - 2; i >= 0; --i) {
-    const std::uint32_t best = successor(i + 1, count, divisor_test(values[i]));
+    const std::uint32_t best = successor(magnitude, rank, i + 1, count, divisor_test(values[i]));
     if (best == 0)
       continue;
     tail_len[i] = static_cast<std::int16_t>(best >> position_bits);

@@ -93,6 +93,9 @@ TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
   const e2e::Program& program = *c.program;
   if (e2e::windows_programs && c.situation == Situation::too_few_descriptors_for_output)
     GTEST_SKIP() << "cannot arise under wine: its server holds the files, not the program";
+  if (e2e::emulated && c.situation == Situation::too_few_descriptors_for_output)
+    GTEST_SKIP() << "cannot arise under an emulator: with every descriptor in use, the emulator "
+                    "fails before the program runs";
   e2e::TempDir dir;
   const fs::path input = dir.path() / program.input;
   const fs::path output = dir.path() / program.output;

@@ -1,5 +1,6 @@
 // The programs under test, with the names of their files: the programs of
-// this build, or the Windows programs of the cross build, started under wine.
+// this build (under their emulator, for another processor), or the Windows
+// programs of the cross build, started under wine.
 #pragma once
 
 #include "support/run_program.hpp"
@@ -27,6 +28,8 @@ inline std::vector<std::string> launcher() {
 }
 
 inline constexpr bool windows_programs = WINDOWS_PROGRAMS != 0;
+// Linux programs of another processor, started under its emulator.
+inline constexpr bool emulated = EMULATED != 0;
 
 inline const Program divchain{DIVCHAIN_PATH, "Chain.in", "Chain.out", launcher()};
 inline const Program pickcheap{PICKCHEAP_PATH, "olymp.in", "olymp.out", launcher()};

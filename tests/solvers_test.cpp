@@ -187,4 +187,32 @@ TEST(DigitSum, AgreesWithTheExactProductUpTo28Digits) {
   EXPECT_GE(longest, 27U); // the random factors reached the long products
 }
 
+#ifdef __SIZEOF_INT128__
+// The way of the processors without a 128-bit integer, in pieces of nine
+// digits, against the 128-bit product: every edge value in every position,
+// then random factors of every size.
+TEST(DigitSum, PiecesOfNineDigitsAgreeWithThe128BitProduct) {
+  const std::int32_t edges[] = {0, 1, -1, 2, INT_MAX, -INT_MAX, INT_MIN, 999999999, 1000000000};
+  for (const std::int32_t a : edges)
+    for (const std::int32_t b : edges)
+      for (const std::int32_t c : edges)
+        ASSERT_EQ(digitsum::digit_sum_64(a, b, c), digitsum::digit_sum_128(a, b, c))
+            << a << " " << b << " " << c;
+
+  std::mt19937 random = random_source(5);
+  for (int round = 0; round < 200000; ++round) {
+    // A random width for each factor, so that products of every length occur.
+    const auto factor = [&]() {
+      const auto bits = static_cast<unsigned>(random() % 33);
+      const auto value = static_cast<std::int32_t>(bits == 32 ? random() : random() % (1U << bits));
+      return random() % 2 == 0 ? value
+                               : static_cast<std::int32_t>(0U - static_cast<std::uint32_t>(value));
+    };
+    const std::int32_t a = factor(), b = factor(), c = factor();
+    ASSERT_EQ(digitsum::digit_sum_64(a, b, c), digitsum::digit_sum_128(a, b, c))
+        << a << " " << b << " " << c;
+  }
+}
+#endif
+
 } // namespace
