@@ -18,3 +18,16 @@ foreach(name IN LISTS names)
   string(APPEND sums "${sum_${name}}  ${name}\n")
 endforeach()
 file(WRITE ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS "${sums}")
+
+# With a GnuPG key named in SIGNING_KEY (in the environment, and in gpg's own
+# key ring: never in this repository), a detached armoured signature of it.
+set(signature ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS.asc)
+file(REMOVE ${signature})
+if(NOT "$ENV{SIGNING_KEY}" STREQUAL "")
+  execute_process(COMMAND gpg --batch --yes --local-user $ENV{SIGNING_KEY} --armor
+    --detach-sign --output ${signature} ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gpg could not sign SHA256SUMS with the key $ENV{SIGNING_KEY}")
+  endif()
+endif()
