@@ -1,9 +1,5 @@
-// Every processor but x86: the loop as the build's own instruction set
-// compiles it, with no choice at run time. On arm64 that includes the
-// 128-bit vector unit (NEON) that every arm64 processor has; at the release
-// settings the compiler vectorizes the loop for it: four lanes of multiply
-// (mul), compare (cmhs), and (and), and unsigned maximum (umax), with one
-// maximum across the lanes (umaxv) at the end.
+// Every processor but x86 and arm64: the loop as the build's own
+// instruction set compiles it, with no choice at run time.
 #include "successor.hpp"
 
 namespace divchain {
