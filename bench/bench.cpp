@@ -13,6 +13,8 @@
 // With wine and the Windows divchain, it also times that program under wine
 // on one input, as a curiosity: wine's start-up dominates, so the figure is
 // no goal.
+#include "successor.hpp"
+
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,6 +256,9 @@ std::vector<Input> inputs() {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, static_cast<int>(std::strtol(argv[1], nullptr, 10))) : 7;
+  // The bench runs on the processor that it times, so the loop that it
+  // takes is the one that divchain takes.
+  std::printf("divchain's loop on this processor: %s\n\n", divchain::widest_loop().name);
   std::printf(
       "Median wall time of %d runs after one warm-up, whole process; median peak RSS in KiB.\n\n",
       runs);

@@ -42,8 +42,21 @@ constexpr DivisorTest divisor_test(std::int32_t a) {
 
 } // namespace
 
+SuccessorLoop widest_loop() {
+  SuccessorLoop loops[max_loops];
+  (void)runnable_loops(loops);
+  return loops[0];
+}
+
 void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t* tail_len,
                    std::int16_t* next_pos, std::int32_t& best_tail, std::int32_t& best_start) {
+  search_chains_with(widest_loop().function, values, count, tail_len, next_pos, best_tail,
+                     best_start);
+}
+
+void search_chains_with(Successor successor, const std::int32_t* values, std::int32_t count,
+                        std::int16_t* tail_len, std::int16_t* next_pos, std::int32_t& best_tail,
+                        std::int32_t& best_start) {
   // The tables are cleared whole, not only up to count: storage is reserved
   // for the whole run, whatever the input.
   std::fill(std::begin(magnitude), std::end(magnitude), 0U);
@@ -52,7 +65,6 @@ void search_chains(const std::int32_t* values, std::int32_t count, std::int16_t*
     magnitude[j] = magnitude_of(values[j]);
     rank[j] = 1U << position_bits | static_cast<std::uint32_t>(j);
   }
-  const Successor successor = widest_best_successor();
   for (std::int32_t i = count - 2; i >= 0; --i) {
     const std::uint32_t best = successor(magnitude, rank, i + 1, count, divisor_test(values[i]));
     if (best == 0)

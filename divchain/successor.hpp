@@ -3,7 +3,8 @@
 // here, and compiled by the file of the processor family that the build
 // targets (successor_x86.cpp, successor_arm64.cpp, or successor_plain.cpp for
 // every other), for each instruction set of that family; the search calls
-// the widest that the running processor has, chosen once per run.
+// the widest that the running processor has, chosen once per run; the tests
+// run every one that it has.
 #pragma once
 
 #include <algorithm>
@@ -50,8 +51,27 @@ struct DivisorTest {
 using Successor = std::uint32_t (*)(const std::uint32_t* magnitude, const std::uint32_t* rank,
                                     std::int32_t from, std::int32_t to, DivisorTest test);
 
-// The instance of best_successor for the widest instruction set that this
-// processor (and the system, which must save the wider registers) supports.
-Successor widest_best_successor();
+// One instance of best_successor, compiled for one instruction set.
+struct SuccessorLoop {
+  const char* name; // the instruction set, as "avx2" or "neon"
+  Successor function;
+};
+
+// The most instances that a processor family's file compiles.
+inline constexpr int max_loops = 3;
+
+// Fills loops with the instances of best_successor that this processor (and
+// the system, which must save the wider registers) can run, widest first,
+// and returns how many there are: at least one, the plain instruction set
+// of the build, which every processor of the family runs.
+int runnable_loops(SuccessorLoop (&loops)[max_loops]);
+
+// The widest of the runnable loops: the one the search takes.
+SuccessorLoop widest_loop();
+
+// The search of search_chains with the given loop.
+void search_chains_with(Successor successor, const std::int32_t* values, std::int32_t count,
+                        std::int16_t* tail_len, std::int16_t* next_pos, std::int32_t& best_tail,
+                        std::int32_t& best_start);
 
 } // namespace divchain

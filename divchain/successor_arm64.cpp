@@ -26,11 +26,13 @@ std::uint32_t best_successor_neon(const std::uint32_t* magnitude, const std::uin
 
 } // namespace
 
-Successor widest_best_successor() {
+int runnable_loops(SuccessorLoop (&loops)[max_loops]) {
   // The system reports SVE only where it saves the SVE registers.
+  int count = 0;
   if ((::getauxval(AT_HWCAP) & HWCAP_SVE) != 0)
-    return best_successor_sve;
-  return best_successor_neon;
+    loops[count++] = {"sve", best_successor_sve};
+  loops[count++] = {"neon", best_successor_neon};
+  return count;
 }
 
 } // namespace divchain

@@ -12,6 +12,9 @@ std::uint32_t best_successor_plain(const std::uint32_t* magnitude, const std::ui
 
 } // namespace
 
-Successor widest_best_successor() { return best_successor_plain; }
+int runnable_loops(SuccessorLoop (&loops)[max_loops]) {
+  loops[0] = {"plain", best_successor_plain};
+  return 1;
+}
 
 } // namespace divchain

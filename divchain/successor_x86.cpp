@@ -26,15 +26,17 @@ std::uint32_t best_successor_plain(const std::uint32_t* magnitude, const std::ui
 
 } // namespace
 
-Successor widest_best_successor() {
+int runnable_loops(SuccessorLoop (&loops)[max_loops]) {
   // The checks cover the system too: AVX-512 and AVX2 count only where it
   // saves their registers.
   __builtin_cpu_init();
+  int count = 0;
   if (__builtin_cpu_supports("avx512f"))
-    return best_successor_avx512;
+    loops[count++] = {"avx512f", best_successor_avx512};
   if (__builtin_cpu_supports("avx2"))
-    return best_successor_avx2;
-  return best_successor_plain;
+    loops[count++] = {"avx2", best_successor_avx2};
+  loops[count++] = {"plain", best_successor_plain};
+  return count;
 }
 
 } // namespace divchain

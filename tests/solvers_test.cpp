@@ -5,6 +5,7 @@
 #include "chain_search.hpp"
 #include "digit_sum.hpp"
 #include "selection.hpp"
+#include "successor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,26 @@ std::int32_t chain_value(std::mt19937& random) {
   }
 }
 
-TEST(DivchainFastSearch, AgreesWithPlainLoopsEverywhere) {
+// Every loop of the search that this processor can run, each against the
+// plain search: not only the widest, which the program takes.
+std::vector<divchain::SuccessorLoop> runnable_loops() {
+  divchain::SuccessorLoop loops[divchain::max_loops];
+  const int count = divchain::runnable_loops(loops);
+  return {loops, loops + count};
+}
+
+class DivchainFastSearch : public testing::TestWithParam<divchain::SuccessorLoop> {};
+
+INSTANTIATE_TEST_SUITE_P(Loops, DivchainFastSearch, testing::ValuesIn(runnable_loops()),
+                         [](const testing::TestParamInfo<divchain::SuccessorLoop>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(DivchainLoops, TheSearchTakesTheWidest) {
+  EXPECT_EQ(divchain::widest_loop().function, runnable_loops().front().function);
+}
+
+TEST_P(DivchainFastSearch, AgreesWithPlainLoopsEverywhere) {
   std::mt19937 random = random_source(1);
   std::vector<std::int16_t> tail_a(divchain::capacity), next_a(divchain::capacity);
   std::vector<std::int16_t> tail_b(divchain::capacity), next_b(divchain::capacity);
@@ -53,7 +73,8 @@ TEST(DivchainFastSearch, AgreesWithPlainLoopsEverywhere) {
     std::fill(tail_b.begin(), tail_b.end(), 0);
     std::fill(next_b.begin(), next_b.end(), 0);
     std::int32_t best_a = 0, start_a = 0, best_b = 0, start_b = 0;
-    divchain::search_chains(values.data(), n, tail_a.data(), next_a.data(), best_a, start_a);
+    divchain::search_chains_with(GetParam().function, values.data(), n, tail_a.data(),
+                                 next_a.data(), best_a, start_a);
     divchain::search_chains_plain(values.data(), n, tail_b.data(), next_b.data(), best_b, start_b);
     ASSERT_EQ(best_a, best_b) << "round " << round;
     ASSERT_EQ(start_a, start_b) << "round " << round;
@@ -65,7 +86,7 @@ TEST(DivchainFastSearch, AgreesWithPlainLoopsEverywhere) {
   }
 }
 
-TEST(DivchainFastSearch, EveryDivisorAgreesWithTheRemainder) {
+TEST_P(DivchainFastSearch, EveryDivisorAgreesWithTheRemainder) {
   // The multiply-and-compare test for one divisor against many dividends.
   std::mt19937 random = random_source(2);
   for (int round = 0; round < 20000; ++round) {
@@ -77,7 +98,8 @@ TEST(DivchainFastSearch, EveryDivisorAgreesWithTheRemainder) {
     const std::int32_t values[2] = {a, b};
     std::int16_t tail_len[2] = {}, next_pos[2] = {};
     std::int32_t best_tail = 0, best_start = 0;
-    divchain::search_chains(values, 2, tail_len, next_pos, best_tail, best_start);
+    divchain::search_chains_with(GetParam().function, values, 2, tail_len, next_pos, best_tail,
+                                 best_start);
     ASSERT_EQ(best_tail == 1, divchain::is_multiple(b, a)) << b << " by " << a;
   }
 }
