@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -28,7 +29,7 @@ enum class Situation {
 
 struct FailureCase {
   const char* name;
-  const e2e::Program* program;
+  const char* program;
   const char* valid_input;
   Situation situation;
   const char* location; // as the report shows it
@@ -51,38 +52,38 @@ const char* const sum = "2 3 4\n";
 const char* const chain = "2\n7 8\n";
 
 const FailureCase failure_cases[] = {
-    {"pickcheap_missing_input", &e2e::pickcheap, olymp, Situation::missing_input, "00401010",
+    {"pickcheap_missing_input", "pickcheap", olymp, Situation::missing_input, "00401010",
      "File not found"},
-    {"pickcheap_input_is_directory", &e2e::pickcheap, olymp, Situation::input_is_directory,
+    {"pickcheap_input_is_directory", "pickcheap", olymp, Situation::input_is_directory,
      "00401010", "File access denied"},
-    {"pickcheap_output_is_directory", &e2e::pickcheap, olymp, Situation::output_is_directory,
+    {"pickcheap_output_is_directory", "pickcheap", olymp, Situation::output_is_directory,
      "00401040", "File access denied"},
-    {"pickcheap_output_to_full_device", &e2e::pickcheap, olymp, Situation::output_to_full_device,
+    {"pickcheap_output_to_full_device", "pickcheap", olymp, Situation::output_to_full_device,
      "00401080", disk_full},
-    {"pickcheap_too_few_descriptors", &e2e::pickcheap, olymp,
+    {"pickcheap_too_few_descriptors", "pickcheap", olymp,
      Situation::too_few_descriptors_for_output, "00401040", "Too many open files"},
 
-    {"digitsum_missing_input", &e2e::digitsum, sum, Situation::missing_input, "00402010",
+    {"digitsum_missing_input", "digitsum", sum, Situation::missing_input, "00402010",
      "File not found"},
-    {"digitsum_input_is_directory", &e2e::digitsum, sum, Situation::input_is_directory, "00402010",
+    {"digitsum_input_is_directory", "digitsum", sum, Situation::input_is_directory, "00402010",
      "File access denied"},
-    {"digitsum_output_is_directory", &e2e::digitsum, sum, Situation::output_is_directory,
+    {"digitsum_output_is_directory", "digitsum", sum, Situation::output_is_directory,
      "00402030", "File access denied"},
-    {"digitsum_output_to_full_device", &e2e::digitsum, sum, Situation::output_to_full_device,
+    {"digitsum_output_to_full_device", "digitsum", sum, Situation::output_to_full_device,
      "00402050", disk_full},
-    {"digitsum_too_few_descriptors", &e2e::digitsum, sum, Situation::too_few_descriptors_for_output,
+    {"digitsum_too_few_descriptors", "digitsum", sum, Situation::too_few_descriptors_for_output,
      "00402030", "Too many open files"},
 
-    {"chainstub_missing_input", &e2e::chainstub, chain, Situation::missing_input, "00403010",
+    {"chainstub_missing_input", "chainstub", chain, Situation::missing_input, "00403010",
      "File not found"},
-    {"chainstub_input_is_directory", &e2e::chainstub, chain, Situation::input_is_directory,
+    {"chainstub_input_is_directory", "chainstub", chain, Situation::input_is_directory,
      "00403010", "File access denied"},
-    {"chainstub_output_is_directory", &e2e::chainstub, chain, Situation::output_is_directory,
+    {"chainstub_output_is_directory", "chainstub", chain, Situation::output_is_directory,
      "00403040", "File access denied"},
     // A device is flushed at once, so the full device fails at the flush.
-    {"chainstub_output_to_full_device", &e2e::chainstub, chain, Situation::output_to_full_device,
+    {"chainstub_output_to_full_device", "chainstub", chain, Situation::output_to_full_device,
      "00403050", disk_full},
-    {"chainstub_too_few_descriptors", &e2e::chainstub, chain,
+    {"chainstub_too_few_descriptors", "chainstub", chain,
      Situation::too_few_descriptors_for_output, "00403040", "Too many open files"},
 };
 
@@ -90,7 +91,7 @@ class FailurePaths : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
   const FailureCase& c = GetParam();
-  const e2e::Program& program = *c.program;
+  const e2e::Program program = e2e::program(c.program);
   if (e2e::windows_programs && c.situation == Situation::too_few_descriptors_for_output)
     GTEST_SKIP() << "cannot arise under wine: its server holds the files, not the program";
   if (e2e::emulated && c.situation == Situation::too_few_descriptors_for_output)
@@ -136,6 +137,21 @@ TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
   }
 }
 
+// A program that reports failures and has no cases here is untested.
+TEST(FailurePathsCases, CoverEveryProgramThatReports) {
+  for (const std::string& name : e2e::programs_reporting_failures()) {
+    for (const Situation situation :
+         {Situation::missing_input, Situation::input_is_directory, Situation::output_is_directory,
+          Situation::output_to_full_device, Situation::too_few_descriptors_for_output}) {
+      EXPECT_TRUE(std::any_of(std::begin(failure_cases), std::end(failure_cases),
+                              [&](const FailureCase& c) {
+                                return c.program == name && c.situation == situation;
+                              }))
+          << name << " has no case of situation " << static_cast<int>(situation);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, FailurePaths, testing::ValuesIn(failure_cases),
                          [](const testing::TestParamInfo<FailureCase>& param) {
                            return std::string(param.param.name);
@@ -153,7 +169,7 @@ e2e::Program copy_of(const e2e::Program& program, const fs::path& dir, const std
 }
 
 TEST(ModuleName, IsTheFileNameAtAnyPathLength) {
-  const e2e::Program& program = e2e::pickcheap;
+  const e2e::Program program = e2e::program("pickcheap");
   const std::string file_name = e2e::module_name(program);
   for (const std::size_t length : {255U, 256U, 257U, 1000U, 3000U}) {
     e2e::TempDir dir;
@@ -186,7 +202,7 @@ TEST(ModuleName, StaysWhenTheFileIsDeletedOrReplacedWhileRunning) {
                     "suspended instead";
   for (const bool replace : {false, true}) {
     e2e::TempDir dir;
-    const e2e::Program victim = copy_of(e2e::pickcheap, dir.path(), "victim");
+    const e2e::Program victim = copy_of(e2e::program("pickcheap"), dir.path(), "victim");
     const fs::path input = dir.path() / victim.input;
     ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
 
@@ -201,7 +217,7 @@ TEST(ModuleName, StaysWhenTheFileIsDeletedOrReplacedWhileRunning) {
       }
       fs::remove(victim.path);
       if (replace)
-        fs::copy_file(e2e::digitsum.path, victim.path);
+        fs::copy_file(e2e::program("digitsum").path, victim.path);
       if (fd >= 0) {
         (void)::write(fd, "x\n", 2);
         ::close(fd);

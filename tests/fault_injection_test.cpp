@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -62,21 +63,21 @@ const std::set<std::string> chainstub_checks = {"00403010", "00403020", "0040303
 // system for no disk file: no injected fault can reach them there.
 const Scenario scenarios[] = {
     {"pickcheap",
-     e2e::pickcheap_faults,
+     e2e::program("pickcheap", true),
      "3000 0\n" + repeated("0 ", 3000),
      positions(3000),
      false,
      pickcheap_checks,
      {"00401010", "00401020", "00401030", "00401040", "00401070", "00401080"}},
     {"digitsum",
-     e2e::digitsum_faults,
+     e2e::program("digitsum", true),
      "99 99 99 and the rest of the line\nmore\n",
      "36",
      false,
      digitsum_checks,
      {"00402010", "00402020", "00402030", "00402050"}},
     {"chainstub",
-     e2e::chainstub_faults,
+     e2e::program("chainstub", true),
      "3000\n" + repeated("7 ", 3000),
      "0",
      false,
@@ -85,7 +86,7 @@ const Scenario scenarios[] = {
     // A device is flushed before the close: the check after the write is
     // reached too.
     {"chainstub_to_device",
-     e2e::chainstub_faults,
+     e2e::program("chainstub", true),
      "1\n7\n",
      "",
      true,
@@ -184,6 +185,16 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   EXPECT_EQ(reached, s.reachable);
   std::cout << s.name << ": " << calls.size() << " system calls, " << runs
             << " runs with injected faults\n";
+}
+
+// A program that reports failures and has no scenario here is untested.
+TEST(FaultInjectionScenarios, CoverEveryProgramThatReports) {
+  for (const std::string& name : e2e::programs_reporting_failures()) {
+    const std::string path = e2e::program(name, true).path;
+    EXPECT_TRUE(std::any_of(std::begin(scenarios), std::end(scenarios),
+                            [&](const Scenario& s) { return s.program.path == path; }))
+        << name << " has no scenario";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultInjection, testing::ValuesIn(scenarios),

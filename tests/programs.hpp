@@ -1,20 +1,25 @@
-// The programs under test, with the names of their files: the programs of
-// this build (under their emulator, for another processor), or the Windows
-// programs of the cross build, started under wine.
+// The programs under test, as the table of programs names them: the
+// programs of this build (under their emulator, for another processor), or
+// those of another target's build, started under its launcher (the Windows
+// programs under wine).
 #pragma once
 
+#include "program_paths.hpp"
+#include "program_table.hpp"
 #include "support/run_program.hpp"
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace e2e {
 
-// The words of LAUNCHER, which separates them by byte 31.
+// The words of launcher_words, which separates them by byte 31.
 inline std::vector<std::string> launcher() {
   std::vector<std::string> words;
   std::string word;
-  for (const char* c = LAUNCHER; *c != '\0'; ++c) {
+  for (const char* c = launcher_words; *c != '\0'; ++c) {
     if (*c == '\037') {
       words.push_back(word);
       word.clear();
@@ -31,14 +36,29 @@ inline constexpr bool windows_programs = WINDOWS_PROGRAMS != 0;
 // Linux programs of another processor, started under its emulator.
 inline constexpr bool emulated = EMULATED != 0;
 
-inline const Program divchain{DIVCHAIN_PATH, "Chain.in", "Chain.out", launcher()};
-inline const Program pickcheap{PICKCHEAP_PATH, "olymp.in", "olymp.out", launcher()};
-inline const Program digitsum{DIGITSUM_PATH, "sum.in", "sum.out", launcher()};
-inline const Program chainstub{CHAINSTUB_PATH, "chain.in", "chain.out", launcher()};
+// The program called name, under test; with faults, its variant on the seam
+// that fails a chosen system call (a program that reports failures has one).
+inline Program program(std::string_view name, bool faults = false) {
+  for (const ProgramFiles& files : program_table) {
+    if (name != files.name)
+      continue;
+    for (const ProgramPaths& paths : program_paths) {
+      if (name == paths.name && (!faults || *paths.faults_path != '\0'))
+        return {faults ? paths.faults_path : paths.path, files.input, files.output, launcher()};
+    }
+  }
+  throw std::invalid_argument("no program \"" + std::string(name) + "\"" +
+                              (faults ? " on the fault seam" : ""));
+}
 
-// The checking programs with a seam that fails a chosen system call.
-inline const Program pickcheap_faults{PICKCHEAP_FAULTS_PATH, "olymp.in", "olymp.out", launcher()};
-inline const Program digitsum_faults{DIGITSUM_FAULTS_PATH, "sum.in", "sum.out", launcher()};
-inline const Program chainstub_faults{CHAINSTUB_FAULTS_PATH, "chain.in", "chain.out", launcher()};
+// The names of the programs that check their files and report a failure.
+inline std::vector<std::string> programs_reporting_failures() {
+  std::vector<std::string> names;
+  for (const ProgramFiles& files : program_table) {
+    if (files.reports_failures)
+      names.emplace_back(files.name);
+  }
+  return names;
+}
 
 } // namespace e2e

@@ -1,15 +1,15 @@
 // run_cases: runs the case files of tests/cases/ against a set of programs.
 //
 //   run_cases [--cases DIR] PROGRAMS_DIR [-- LAUNCHER ...]
-//   run_cases [--cases DIR] --divchain PATH --pickcheap PATH --digitsum PATH
-//             --chainstub PATH [-- LAUNCHER ...]
+//   run_cases [--cases DIR] --NAME PATH ... [-- LAUNCHER ...]
 //
-// PROGRAMS_DIR holds the four programs, each named as its task or with
-// ".exe" after it, directly or in a folder of that name (as a build tree of
-// this project does). A launcher, if given, starts each program (for example
+// PROGRAMS_DIR holds the programs of the table of programs, each named as
+// its task or with ".exe" after it, directly or in a folder of that name (as
+// a build tree of this project does); --NAME PATH gives the program of the
+// task NAME, one option for every task. A launcher, if given, starts each program (for example
 // wine for Windows programs). Every case runs in a fresh directory holding
 // only its files, with no arguments and standard input on /dev/null. A case
-// NAME of tests/cases/<program>/ is a set of plain files:
+// NAME of tests/cases/<task>/ is a set of plain files:
 //   NAME.in    the input file (absent: the program finds no input);
 //   NAME.old   an output file left by an earlier run (optional);
 //   NAME.out   the expected output file, byte for byte (absent: the program
@@ -17,13 +17,15 @@
 //   NAME.err   the expected standard error, byte for byte; a case with one
 //              expects exit status 1, a case without one status 0 and
 //              silence. Its module name is written as the task's name
-//              ("pickcheap") and stands for the file name of the program
-//              under test ("pickcheap.exe" on Windows).
+//              and stands for the file name of the program under test
+//              (with ".exe" after it on Windows).
 // Prints one line for each failing case, saying what differed, and ends with
 // "N passed, N failed". Exit status 0 when every case passed, 1 when one
 // failed, 2 for a wrong command line.
+#include "program_table.hpp"
 #include "support/run_program.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,21 +38,19 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct Task {
-  const char* name;
-  const char* input;
-  const char* output;
-};
+using e2e::program_table;
 
-const Task tasks[] = {{"divchain", "Chain.in", "Chain.out"},
-                      {"pickcheap", "olymp.in", "olymp.out"},
-                      {"digitsum", "sum.in", "sum.out"},
-                      {"chainstub", "chain.in", "chain.out"}};
+bool is_task(const std::string& name) {
+  return std::any_of(std::begin(program_table), std::end(program_table),
+                     [&](const e2e::ProgramFiles& task) { return name == task.name; });
+}
 
 int usage() {
   std::cerr << "usage: run_cases [--cases DIR] PROGRAMS_DIR [-- LAUNCHER ...]\n"
-               "       run_cases [--cases DIR] --divchain PATH --pickcheap PATH --digitsum PATH "
-               "--chainstub PATH [-- LAUNCHER ...]\n";
+               "       run_cases [--cases DIR]";
+  for (const e2e::ProgramFiles& task : program_table)
+    std::cerr << " --" << task.name << " PATH";
+  std::cerr << " [-- LAUNCHER ...]\n";
   return 2;
 }
 
@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
       const std::string value = argv[++i];
       if (word == "--cases")
         cases = value;
-      else if (word == "--divchain" || word == "--pickcheap" || word == "--digitsum" ||
-               word == "--chainstub")
+      else if (is_task(word.substr(2)))
         paths[word.substr(2)] = fs::absolute(value);
       else
         return usage();
@@ -151,7 +150,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<e2e::Program> programs;
-  for (const Task& task : tasks) {
+  for (const e2e::ProgramFiles& task : program_table) {
     fs::path path = paths[task.name];
     for (const fs::path& dir : {programs_dir, programs_dir / task.name}) {
       for (const char* extension : {"", ".exe"}) {
@@ -173,21 +172,21 @@ int main(int argc, char** argv) {
 
   int passed = 0;
   int failed = 0;
-  for (std::size_t t = 0; t < std::size(tasks); ++t) {
-    const fs::path dir = cases / tasks[t].name;
+  for (std::size_t t = 0; t < std::size(program_table); ++t) {
+    const fs::path dir = cases / program_table[t].name;
     if (!fs::is_directory(dir))
       continue;
     std::set<fs::path> stems;
     for (const auto& entry : fs::directory_iterator(dir))
       stems.insert(entry.path().parent_path() / entry.path().stem());
     for (const fs::path& stem : stems) {
-      const std::string differences = run_one(programs[t], tasks[t].name, stem);
+      const std::string differences = run_one(programs[t], program_table[t].name, stem);
       if (differences.empty()) {
         ++passed;
         continue;
       }
       ++failed;
-      std::cout << "FAILED " << tasks[t].name << "/" << stem.filename().string() << ": "
+      std::cout << "FAILED " << program_table[t].name << "/" << stem.filename().string() << ": "
                 << differences << "\n";
     }
   }

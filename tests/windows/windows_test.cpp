@@ -40,11 +40,11 @@ e2e::Program through(const e2e::Program& program, const std::string& helper,
 }
 
 TEST(WindowsPrograms, ImportSystemLibrariesOnly) {
-  for (const e2e::Program* program :
-       {&e2e::divchain, &e2e::pickcheap, &e2e::digitsum, &e2e::chainstub}) {
+  for (const e2e::ProgramFiles& files : e2e::program_table) {
+    const e2e::Program program = e2e::program(files.name);
     e2e::TempDir dir;
     const std::string dump =
-        e2e::run_in(dir.path(), {program->path, "", "", {OBJDUMP_PATH, "-p"}}).out;
+        e2e::run_in(dir.path(), {program.path, "", "", {OBJDUMP_PATH, "-p"}}).out;
     std::set<std::string> imported;
     const std::string label = "DLL Name: ";
     for (std::size_t at = dump.find(label); at != std::string::npos;
@@ -52,11 +52,11 @@ TEST(WindowsPrograms, ImportSystemLibrariesOnly) {
       const std::size_t start = at + label.size();
       imported.insert(dump.substr(start, dump.find('\n', start) - start));
     }
-    EXPECT_TRUE(imported.count("KERNEL32.dll") == 1) << program->path;
+    EXPECT_TRUE(imported.count("KERNEL32.dll") == 1) << program.path;
     for (const std::string& library : imported)
       EXPECT_TRUE(library == "KERNEL32.dll" || library == "msvcrt.dll" ||
                   library.rfind("api-ms-win-crt-", 0) == 0)
-          << program->path << " imports " << library;
+          << program.path << " imports " << library;
   }
 }
 
@@ -64,7 +64,7 @@ TEST(WindowsPrograms, ImportSystemLibrariesOnly) {
 // runs, with the access and sharing it chose.
 struct HeldCase {
   const char* name;
-  const e2e::Program* program;
+  const char* program;
   const char* input;
   const char* answer;
   bool output_held; // else the input
@@ -80,25 +80,25 @@ const char* const sum = "2 3 4\n";
 const char* const chain = "2\n7 8\n";
 
 const HeldCase held_cases[] = {
-    {"pickcheap_input_read_by_another", &e2e::pickcheap, olymp, "2\r\n1 2", false, "read", "read",
+    {"pickcheap_input_read_by_another", "pickcheap", olymp, "2\r\n1 2", false, "read", "read",
      nullptr},
-    {"pickcheap_input_written_by_another", &e2e::pickcheap, olymp, "", false, "write", "both",
+    {"pickcheap_input_written_by_another", "pickcheap", olymp, "", false, "write", "both",
      "00401010"},
-    {"pickcheap_output_held_unshared", &e2e::pickcheap, olymp, "", true, "write", "none",
+    {"pickcheap_output_held_unshared", "pickcheap", olymp, "", true, "write", "none",
      "00401040"},
-    {"pickcheap_output_read_by_one_allowing_writes", &e2e::pickcheap, olymp, "2\r\n1 2", true,
+    {"pickcheap_output_read_by_one_allowing_writes", "pickcheap", olymp, "2\r\n1 2", true,
      "read", "both", nullptr},
-    {"pickcheap_output_read_by_one_refusing_writes", &e2e::pickcheap, olymp, "", true, "read",
+    {"pickcheap_output_read_by_one_refusing_writes", "pickcheap", olymp, "", true, "read",
      "read", "00401040"},
-    {"digitsum_input_read_by_another", &e2e::digitsum, sum, "6", false, "read", "read", nullptr},
-    {"digitsum_input_written_by_another", &e2e::digitsum, sum, "", false, "write", "both",
+    {"digitsum_input_read_by_another", "digitsum", sum, "6", false, "read", "read", nullptr},
+    {"digitsum_input_written_by_another", "digitsum", sum, "", false, "write", "both",
      "00402010"},
-    {"digitsum_output_held_unshared", &e2e::digitsum, sum, "", true, "write", "none", "00402030"},
-    {"chainstub_input_read_by_another", &e2e::chainstub, chain, "0", false, "read", "read",
+    {"digitsum_output_held_unshared", "digitsum", sum, "", true, "write", "none", "00402030"},
+    {"chainstub_input_read_by_another", "chainstub", chain, "0", false, "read", "read",
      nullptr},
-    {"chainstub_input_written_by_another", &e2e::chainstub, chain, "", false, "write", "both",
+    {"chainstub_input_written_by_another", "chainstub", chain, "", false, "write", "both",
      "00403010"},
-    {"chainstub_output_held_unshared", &e2e::chainstub, chain, "", true, "write", "none",
+    {"chainstub_output_held_unshared", "chainstub", chain, "", true, "write", "none",
      "00403040"},
 };
 
@@ -106,15 +106,16 @@ class HeldFiles : public testing::TestWithParam<HeldCase> {};
 
 TEST_P(HeldFiles, ShareReadingOnly) {
   const HeldCase& c = GetParam();
+  const e2e::Program under_test = e2e::program(c.program);
   e2e::TempDir dir;
   const std::string old_output = "old answer\r\n";
-  e2e::write_file(dir.path() / c.program->input, c.input);
-  e2e::write_file(dir.path() / c.program->output, old_output);
-  const std::string held = c.output_held ? c.program->output : c.program->input;
-  const e2e::Program program = through(*c.program, HOLD_PATH, {held, c.access, c.share});
+  e2e::write_file(dir.path() / under_test.input, c.input);
+  e2e::write_file(dir.path() / under_test.output, old_output);
+  const std::string held = c.output_held ? under_test.output : under_test.input;
+  const e2e::Program program = through(under_test, HOLD_PATH, {held, c.access, c.share});
 
   const e2e::Run run = e2e::run_in(dir.path(), program);
-  const std::optional<std::string> output = e2e::read_file(dir.path() / c.program->output);
+  const std::optional<std::string> output = e2e::read_file(dir.path() / under_test.output);
   EXPECT_EQ(run.out, "");
   if (c.location == nullptr) {
     EXPECT_EQ(run.status, 0);
@@ -136,7 +137,7 @@ TEST(HeldFiles, DivchainSkipsAnOutputItCannotOpen) {
   e2e::TempDir dir;
   e2e::write_file(dir.path() / "Chain.in", "3\n1 2 4\n");
   e2e::write_file(dir.path() / "Chain.out", "old answer\r\n");
-  const e2e::Program program = through(e2e::divchain, HOLD_PATH, {"Chain.out", "write", "none"});
+  const e2e::Program program = through(e2e::program("divchain"), HOLD_PATH, {"Chain.out", "write", "none"});
   const e2e::Run run = e2e::run_in(dir.path(), program);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
@@ -147,7 +148,7 @@ TEST(HeldFiles, DivchainSkipsAnOutputItCannotOpen) {
 // Windows refuses to replace a read-only file, even to an administrator (and
 // the launcher runs wine as an ordinary user, whoever runs the tests).
 TEST(ReadOnlyOutput, IsRefusedAndKept) {
-  const e2e::Program& program = e2e::pickcheap;
+  const e2e::Program program = e2e::program("pickcheap");
   e2e::TempDir dir;
   e2e::write_file(dir.path() / "olymp.in", olymp);
   e2e::write_file(dir.path() / "olymp.out", "old answer\r\n");
@@ -164,9 +165,9 @@ TEST(ReadOnlyOutput, IsRefusedAndKept) {
 TEST(WindowsModuleName, StaysWhenTheFileIsDeletedOrReplacedBeforeItRuns) {
   for (const bool replace : {false, true}) {
     e2e::TempDir dir;
-    e2e::Program victim = e2e::pickcheap;
+    e2e::Program victim = e2e::program("pickcheap");
     victim.path = (dir.path() / "victim.exe").string();
-    fs::copy_file(e2e::pickcheap.path, victim.path);
+    fs::copy_file(e2e::program("pickcheap").path, victim.path);
     e2e::write_file(dir.path() / "olymp.in", "x\n");
     const fs::path mark = dir.path() / "started";
 
@@ -175,7 +176,7 @@ TEST(WindowsModuleName, StaysWhenTheFileIsDeletedOrReplacedBeforeItRuns) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       fs::remove(victim.path);
       if (replace)
-        fs::copy_file(e2e::digitsum.path, victim.path);
+        fs::copy_file(e2e::program("digitsum").path, victim.path);
       fs::remove(mark);
     });
     const e2e::Run run = e2e::run_in(dir.path(), through(victim, SUSPENDED_PATH, {"started"}));
@@ -216,9 +217,9 @@ class ModuleNames : public testing::TestWithParam<NameCase> {};
 TEST_P(ModuleNames, AreInTheReportsCodePage) {
   const NameCase& c = GetParam();
   e2e::TempDir dir;
-  e2e::Program copy = e2e::pickcheap;
+  e2e::Program copy = e2e::program("pickcheap");
   copy.path = (dir.path() / (std::string(c.stem) + ".exe")).string();
-  fs::copy_file(e2e::pickcheap.path, copy.path);
+  fs::copy_file(e2e::program("pickcheap").path, copy.path);
   for (std::string& word : copy.launcher)
     if (word.rfind("LC_ALL=", 0) == 0)
       word = std::string("LC_ALL=") + c.locale;

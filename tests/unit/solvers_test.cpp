@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+namespace divchain {
+// A loop is named by its instruction set.
+void PrintTo(const SuccessorLoop& loop, std::ostream* os) { *os << loop.name; }
+} // namespace divchain
+
 namespace {
 
 std::mt19937 random_source(std::uint32_t seed) { return std::mt19937(seed); }

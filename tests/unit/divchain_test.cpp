@@ -112,7 +112,7 @@ TEST(DivchainSearch, FullTableOfAlternatingValuesTakesTheLaterStart) {
 }
 
 // Runs of the program for which a plain case file does not suffice.
-const e2e::Program& program = e2e::divchain;
+const e2e::Program program = e2e::program("divchain");
 
 TEST(DivchainRun, MissingInputLeavesAnEmptyOutput) {
   const e2e::Result result = e2e::run_case(program, std::nullopt, std::string("old answer"));

@@ -1,0 +1,81 @@
+# add_contest_program(NAME INPUT FILE OUTPUT FILE SUMMARY TEXT
+#                     [REPORTS_FAILURES] [LIBRARIES LIBRARY...])
+#
+# Declares one of the programs that the project ships, from main.cpp of the
+# calling folder: its name, the input and output file names fixed in it, a
+# summary of its answer, and whether it checks its file operations and
+# reports a failure (REPORTS_FAILURES: it is built on the text-file layer,
+# and with BUILD_TEST_PROGRAMS also as NAME_faults, the same program on the
+# seam that fails a chosen system call). Everything that every program has
+# follows from this call: the install rules of the program, its manual page
+# man/NAME.1 and its example examples/NAME/, and its row in the table of
+# programs that the tests, the packaging and the scripts read
+# (contest_program_table below).
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+
+function(add_contest_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "REPORTS_FAILURES" "INPUT;OUTPUT;SUMMARY" "LIBRARIES")
+  foreach(required INPUT OUTPUT SUMMARY)
+    if(NOT arg_${required})
+      message(FATAL_ERROR "add_contest_program(${name}): no ${required}")
+    endif()
+  endforeach()
+  set(variants ${name})
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  if(arg_REPORTS_FAILURES)
+    target_link_libraries(${name} PRIVATE textfile)
+    if(BUILD_TEST_PROGRAMS)
+      add_executable(${name}_faults main.cpp)
+      target_link_libraries(${name}_faults PRIVATE ${arg_LIBRARIES} textfile_faults)
+    endif()
+    set(reports 1)
+  else()
+    set(reports 0)
+  endif()
+  # A static Linux program has no program interpreter and runs on any Linux
+  # of its processor, whatever its C library; Windows programs are always
+  # static (their toolchain links them so).
+  if(STATIC_PROGRAMS AND NOT WIN32)
+    target_link_options(${name} PRIVATE -static)
+  endif()
+
+  if(WIN32)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # The page carries the version.
+    configure_file(${PROJECT_SOURCE_DIR}/man/${name}.1 ${PROJECT_BINARY_DIR}/man/${name}.1 @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+  foreach(file ${arg_INPUT} ${arg_OUTPUT}.expected)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/examples/${name}/${file})
+      message(FATAL_ERROR "add_contest_program(${name}): no examples/${name}/${file}")
+    endif()
+  endforeach()
+
+  set_property(GLOBAL APPEND PROPERTY contest_programs ${name})
+  set_property(GLOBAL PROPERTY contest_program_${name}
+    "${arg_INPUT}" "${arg_OUTPUT}" "${reports}" "${arg_SUMMARY}")
+endfunction()
+
+# contest_programs(VARIABLE): the names of the declared programs, in the
+# order of their declaration.
+function(contest_programs variable)
+  get_property(names GLOBAL PROPERTY contest_programs)
+  set(${variable} ${names} PARENT_SCOPE)
+endfunction()
+
+# contest_program(NAME PREFIX): sets PREFIX_input, PREFIX_output,
+# PREFIX_reports (1 or 0) and PREFIX_summary of the program NAME.
+function(contest_program name prefix)
+  get_property(fields GLOBAL PROPERTY contest_program_${name})
+  list(GET fields 0 input)
+  list(GET fields 1 output)
+  list(GET fields 2 reports)
+  list(GET fields 3 summary)
+  foreach(field input output reports summary)
+    set(${prefix}_${field} "${${field}}" PARENT_SCOPE)
+  endforeach()
+endfunction()

@@ -1,4 +1,0 @@
-# Windows on 32-bit x86, with MinGW-w64 (g++-mingw-w64-i686).
-set(CMAKE_SYSTEM_PROCESSOR x86)
-set(MINGW_TRIPLE i686-w64-mingw32)
-include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
