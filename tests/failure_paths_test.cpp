@@ -54,21 +54,21 @@ const char* const chain = "2\n7 8\n";
 const FailureCase failure_cases[] = {
     {"pickcheap_missing_input", "pickcheap", olymp, Situation::missing_input, "00401010",
      "File not found"},
-    {"pickcheap_input_is_directory", "pickcheap", olymp, Situation::input_is_directory,
-     "00401010", "File access denied"},
+    {"pickcheap_input_is_directory", "pickcheap", olymp, Situation::input_is_directory, "00401010",
+     "File access denied"},
     {"pickcheap_output_is_directory", "pickcheap", olymp, Situation::output_is_directory,
      "00401040", "File access denied"},
     {"pickcheap_output_to_full_device", "pickcheap", olymp, Situation::output_to_full_device,
      "00401080", disk_full},
-    {"pickcheap_too_few_descriptors", "pickcheap", olymp,
-     Situation::too_few_descriptors_for_output, "00401040", "Too many open files"},
+    {"pickcheap_too_few_descriptors", "pickcheap", olymp, Situation::too_few_descriptors_for_output,
+     "00401040", "Too many open files"},
 
     {"digitsum_missing_input", "digitsum", sum, Situation::missing_input, "00402010",
      "File not found"},
     {"digitsum_input_is_directory", "digitsum", sum, Situation::input_is_directory, "00402010",
      "File access denied"},
-    {"digitsum_output_is_directory", "digitsum", sum, Situation::output_is_directory,
-     "00402030", "File access denied"},
+    {"digitsum_output_is_directory", "digitsum", sum, Situation::output_is_directory, "00402030",
+     "File access denied"},
     {"digitsum_output_to_full_device", "digitsum", sum, Situation::output_to_full_device,
      "00402050", disk_full},
     {"digitsum_too_few_descriptors", "digitsum", sum, Situation::too_few_descriptors_for_output,
@@ -76,15 +76,15 @@ const FailureCase failure_cases[] = {
 
     {"chainstub_missing_input", "chainstub", chain, Situation::missing_input, "00403010",
      "File not found"},
-    {"chainstub_input_is_directory", "chainstub", chain, Situation::input_is_directory,
-     "00403010", "File access denied"},
+    {"chainstub_input_is_directory", "chainstub", chain, Situation::input_is_directory, "00403010",
+     "File access denied"},
     {"chainstub_output_is_directory", "chainstub", chain, Situation::output_is_directory,
      "00403040", "File access denied"},
     // A device is flushed at once, so the full device fails at the flush.
     {"chainstub_output_to_full_device", "chainstub", chain, Situation::output_to_full_device,
      "00403050", disk_full},
-    {"chainstub_too_few_descriptors", "chainstub", chain,
-     Situation::too_few_descriptors_for_output, "00403040", "Too many open files"},
+    {"chainstub_too_few_descriptors", "chainstub", chain, Situation::too_few_descriptors_for_output,
+     "00403040", "Too many open files"},
 };
 
 class FailurePaths : public testing::TestWithParam<FailureCase> {};
@@ -143,10 +143,9 @@ TEST(FailurePathsCases, CoverEveryProgramThatReports) {
     for (const Situation situation :
          {Situation::missing_input, Situation::input_is_directory, Situation::output_is_directory,
           Situation::output_to_full_device, Situation::too_few_descriptors_for_output}) {
-      EXPECT_TRUE(std::any_of(std::begin(failure_cases), std::end(failure_cases),
-                              [&](const FailureCase& c) {
-                                return c.program == name && c.situation == situation;
-                              }))
+      EXPECT_TRUE(std::any_of(
+          std::begin(failure_cases), std::end(failure_cases),
+          [&](const FailureCase& c) { return c.program == name && c.situation == situation; }))
           << name << " has no case of situation " << static_cast<int>(situation);
     }
   }

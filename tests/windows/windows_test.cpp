@@ -84,22 +84,18 @@ const HeldCase held_cases[] = {
      nullptr},
     {"pickcheap_input_written_by_another", "pickcheap", olymp, "", false, "write", "both",
      "00401010"},
-    {"pickcheap_output_held_unshared", "pickcheap", olymp, "", true, "write", "none",
+    {"pickcheap_output_held_unshared", "pickcheap", olymp, "", true, "write", "none", "00401040"},
+    {"pickcheap_output_read_by_one_allowing_writes", "pickcheap", olymp, "2\r\n1 2", true, "read",
+     "both", nullptr},
+    {"pickcheap_output_read_by_one_refusing_writes", "pickcheap", olymp, "", true, "read", "read",
      "00401040"},
-    {"pickcheap_output_read_by_one_allowing_writes", "pickcheap", olymp, "2\r\n1 2", true,
-     "read", "both", nullptr},
-    {"pickcheap_output_read_by_one_refusing_writes", "pickcheap", olymp, "", true, "read",
-     "read", "00401040"},
     {"digitsum_input_read_by_another", "digitsum", sum, "6", false, "read", "read", nullptr},
-    {"digitsum_input_written_by_another", "digitsum", sum, "", false, "write", "both",
-     "00402010"},
+    {"digitsum_input_written_by_another", "digitsum", sum, "", false, "write", "both", "00402010"},
     {"digitsum_output_held_unshared", "digitsum", sum, "", true, "write", "none", "00402030"},
-    {"chainstub_input_read_by_another", "chainstub", chain, "0", false, "read", "read",
-     nullptr},
+    {"chainstub_input_read_by_another", "chainstub", chain, "0", false, "read", "read", nullptr},
     {"chainstub_input_written_by_another", "chainstub", chain, "", false, "write", "both",
      "00403010"},
-    {"chainstub_output_held_unshared", "chainstub", chain, "", true, "write", "none",
-     "00403040"},
+    {"chainstub_output_held_unshared", "chainstub", chain, "", true, "write", "none", "00403040"},
 };
 
 class HeldFiles : public testing::TestWithParam<HeldCase> {};
@@ -137,7 +133,8 @@ TEST(HeldFiles, DivchainSkipsAnOutputItCannotOpen) {
   e2e::TempDir dir;
   e2e::write_file(dir.path() / "Chain.in", "3\n1 2 4\n");
   e2e::write_file(dir.path() / "Chain.out", "old answer\r\n");
-  const e2e::Program program = through(e2e::program("divchain"), HOLD_PATH, {"Chain.out", "write", "none"});
+  const e2e::Program program =
+      through(e2e::program("divchain"), HOLD_PATH, {"Chain.out", "write", "none"});
   const e2e::Run run = e2e::run_in(dir.path(), program);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
