@@ -1,5 +1,6 @@
 # The toolchain of a cross build for the target named in CONTEST_TARGET, a
-# row of cmake/targets: Debian's cross g++ for Linux, linked statically, the
+# row of cmake/targets (its C compiler too, which GoogleTest's project
+# enables): Debian's cross g++ for Linux, linked statically, the
 # tests too, so that the emulator that runs them here (qemu-user, named as
 # the launcher: the machine need not register it with the kernel) needs no
 # target libraries; MinGW-w64 g++ for Windows, linked statically so that the
@@ -10,20 +11,29 @@ if(NOT CONTEST_TARGET)
   message(FATAL_ERROR "cmake/target.cmake: no CONTEST_TARGET (a row of cmake/targets)")
 endif()
 # try_compile's projects read this file too.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONTEST_TARGET)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONTEST_TARGET BUILD_TEST_PROGRAMS)
 contest_target(${CONTEST_TARGET} target)
 set(CMAKE_SYSTEM_PROCESSOR ${target_gnu})
 
 if(target_system STREQUAL "windows")
   set(CMAKE_SYSTEM_NAME Windows)
-  find_program(CMAKE_CXX_COMPILER REQUIRED
-    NAMES ${target_triple}-g++-win32 ${target_triple}-g++-posix ${target_triple}-g++)
+  # The programs take the compilers whose threads are Windows's own; a build
+  # of what the tests run takes those with POSIX threads, since GoogleTest
+  # needs std::mutex, which the others lack. The programs start no thread.
+  if(BUILD_TEST_PROGRAMS)
+    set(threads posix)
+  else()
+    set(threads win32)
+  endif()
+  find_program(CMAKE_CXX_COMPILER REQUIRED NAMES ${target_triple}-g++-${threads})
+  find_program(CMAKE_C_COMPILER REQUIRED NAMES ${target_triple}-gcc-${threads})
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
   set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT -s)
   find_program(CMAKE_CROSSCOMPILING_EMULATOR ${target_launcher} PATHS /usr/lib/wine NO_DEFAULT_PATH)
 else()
   set(CMAKE_SYSTEM_NAME Linux)
   find_program(CMAKE_CXX_COMPILER REQUIRED NAMES ${target_triple}-g++ ${target_triple}-g++-12)
+  find_program(CMAKE_C_COMPILER REQUIRED NAMES ${target_triple}-gcc ${target_triple}-gcc-12)
   set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
   find_program(CMAKE_CROSSCOMPILING_EMULATOR ${target_launcher})
 endif()

@@ -4,6 +4,8 @@
 // started through a launcher (for a Windows program, the Windows loader).
 #pragma once
 
+#include "files.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,20 +13,6 @@
 #include <vector>
 
 namespace e2e {
-
-// A fresh directory under the system's temporary directory, removed (with
-// everything in it) when this object goes.
-class TempDir {
-public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
-private:
-  std::filesystem::path path_;
-};
 
 struct Run {
   int status = -1; // the exit status, or -1 if the program did not exit
@@ -51,10 +39,6 @@ struct Options {
 
 // Runs program with dir as its working directory.
 Run run_in(const std::filesystem::path& dir, const Program& program, const Options& options = {});
-
-void write_file(const std::filesystem::path& path, const std::string& bytes);
-// The file's bytes, or nothing if it does not exist.
-std::optional<std::string> read_file(const std::filesystem::path& path);
 
 struct Result {
   Run run;

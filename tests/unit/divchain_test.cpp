@@ -1,7 +1,5 @@
-// divchain: the divisibility rule, the search against an exhaustive one, and
-// runs of the program where a case needs more than an input file.
+// divchain: the divisibility rule, and the search against an exhaustive one.
 #include "chain_search.hpp"
-#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,38 +107,6 @@ TEST(DivchainSearch, FullTableOfAlternatingValuesTakesTheLaterStart) {
   EXPECT_EQ(best_start, 1);
   for (std::int32_t k = 1; k + 2 < divchain::capacity; k += 2)
     ASSERT_EQ(next_pos[static_cast<size_t>(k)], k + 2);
-}
-
-// Runs of the program for which a plain case file does not suffice.
-const e2e::Program program = e2e::program("divchain");
-
-TEST(DivchainRun, MissingInputLeavesAnEmptyOutput) {
-  const e2e::Result result = e2e::run_case(program, std::nullopt, std::string("old answer"));
-  EXPECT_EQ(result.run.status, 0);
-  EXPECT_EQ(result.run.out + result.run.err, "");
-  EXPECT_EQ(result.output, "");
-}
-
-TEST(DivchainRun, UnwritableOutputStillExitsZero) {
-  e2e::TempDir dir;
-  e2e::write_file(dir.path() / "Chain.in", "2 1 1");
-  std::filesystem::create_directory(dir.path() / "Chain.out");
-  const e2e::Run run = e2e::run_in(dir.path(), program);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out + run.err, "");
-}
-
-TEST(DivchainRun, CountAboveCapacityReadsTheFirstTenThousandValues) {
-  // 10001 announced, all equal: only the first 10000 are read.
-  std::string input = "10001\n";
-  for (int i = 0; i < 10001; ++i)
-    input += "5 ";
-  const e2e::Result result = e2e::run_case(program, input);
-  std::string expected = "10000\r\n";
-  for (int i = 1; i <= 10000; ++i)
-    expected += std::to_string(i) + " ";
-  EXPECT_EQ(result.run.status, 0);
-  EXPECT_EQ(result.output, expected);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The text-file layer: the integer tokens and line skips, the 128-byte output
 // blocks, and the failure codes and report.
-#include "support/run_program.hpp"
+#include "support/files.hpp"
 #include "textfile.hpp"
 
 #include <gtest/gtest.h>
@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(TextFile, Tokens, testing::ValuesIn(token_cases),
 TEST(TextFileOutput, BlocksOf128BytesReachTheFileWhenFull) {
   e2e::TempDir dir;
   const std::filesystem::path path = dir.path() / "out";
-  textfile::TextFiles files = textfile::files_named("unused", path.c_str());
+  const std::string name = path.string();
+  textfile::TextFiles files = textfile::files_named("unused", name.c_str());
   textfile::create_output(files);
   ASSERT_EQ(files.failure.code, 0);
   for (int i = 0; i < 127; ++i)
@@ -143,7 +144,8 @@ TEST(TextFileOutput, CreateTruncatesAnOldFile) {
   e2e::TempDir dir;
   const std::filesystem::path path = dir.path() / "out";
   e2e::write_file(path, "a much longer old content");
-  textfile::TextFiles files = textfile::files_named("unused", path.c_str());
+  const std::string name = path.string();
+  textfile::TextFiles files = textfile::files_named("unused", name.c_str());
   textfile::create_output(files);
   textfile::write_integer(files, 42);
   textfile::close_output(files);
@@ -151,17 +153,26 @@ TEST(TextFileOutput, CreateTruncatesAnOldFile) {
   EXPECT_EQ(e2e::read_file(path), "42");
 }
 
-TEST(TextFileFailures, LinuxErrorNumbersMapToCodes) {
+// The system's own error numbers: the four with a message of their own keep
+// it; any other is reported by its number, even one equal to a code above.
+TEST(TextFileFailures, SystemErrorNumbersMapToCodes) {
   struct Row {
     int error;
     int code;
     bool os_number;
   };
+#ifdef _WIN32
+  const Row rows[] = {
+      {2, 2, false},  {3, 3, false},    {4, 4, false},    {5, 5, false},
+      {32, 32, true}, {112, 112, true}, {123, 123, true}, {183, 183, true},
+  };
+#else
   const Row rows[] = {
       {ENOENT, 2, false}, {ENOTDIR, 3, false}, {EMFILE, 4, false},    {ENFILE, 4, false},
       {EACCES, 5, false}, {EPERM, 5, false},   {EISDIR, 5, false},    {EIO, 5, true},
       {ENOSPC, 28, true}, {EROFS, 30, true},   {ENETDOWN, 100, true},
   };
+#endif
   for (const Row& row : rows) {
     const textfile::Failure failure = textfile::native_system.failure_of(row.error);
     EXPECT_EQ(failure.code, row.code) << row.error;
@@ -199,12 +210,13 @@ TEST(TextFileFailures, ReportIsExact) {
 TEST(TextFileFailures, OpeningAMissingFileOrADirectoryRecordsItsCode) {
   e2e::TempDir dir;
   const std::string missing = (dir.path() / "missing").string();
-  textfile::TextFiles files = textfile::files_named(missing.c_str(), dir.path().c_str());
+  const std::string folder = dir.path().string();
+  textfile::TextFiles files = textfile::files_named(missing.c_str(), folder.c_str());
   textfile::open_input(files);
   EXPECT_EQ(files.failure.code, textfile::file_not_found);
   EXPECT_EQ(textfile::read_integer(files), 0); // no file: nothing more to read
 
-  textfile::TextFiles dirs = textfile::files_named(dir.path().c_str(), dir.path().c_str());
+  textfile::TextFiles dirs = textfile::files_named(folder.c_str(), folder.c_str());
   textfile::open_input(dirs);
   EXPECT_EQ(dirs.failure.code, textfile::file_access_denied);
   dirs.failure = {};
