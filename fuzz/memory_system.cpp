@@ -46,7 +46,11 @@ Failure read(Handle /*file*/, unsigned char* buffer, std::size_t size, std::size
   return {};
 }
 
-Failure write(Handle /*file*/, const unsigned char* /*buffer*/, std::size_t /*size*/) { return {}; }
+Failure write(Handle /*file*/, const unsigned char* /*buffer*/, std::size_t size,
+              std::size_t& written) {
+  written = size;
+  return {};
+}
 
 Failure close(Handle /*file*/) { return {}; }
 
@@ -58,8 +62,8 @@ void program_name(char* name, std::size_t capacity) {
 
 void write_error(const char* /*text*/, std::size_t /*length*/) {}
 
-const System memory_system = {open_input, create_output, read,         write,
-                              close,      failure_of,    program_name, write_error};
+const System memory_system = {open_input, create_output, read,       write, close, failure_of,
+                              28,         program_name,  write_error};
 
 } // namespace
 

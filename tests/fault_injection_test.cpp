@@ -118,11 +118,22 @@ std::vector<std::string> lines_of(const fs::path& path) {
   return lines;
 }
 
+// The check whose report for message err is, or "" if it is no such report.
+std::string report_location(const Scenario& s, const std::string& message, const std::string& err) {
+  for (const std::string& check : s.checks) {
+    std::string report = "Exception EInOutError in module ";
+    report.append(e2e::module_name(s.program)).append(" at ").append(check).append(".\r\n");
+    report.append(message).append(".\r\n\r\n");
+    if (err == report)
+      return check;
+  }
+  return "";
+}
+
 class FaultInjection : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   const Scenario& s = GetParam();
-  const std::string module = e2e::module_name(s.program);
   const std::string old_output = "old answer\r\n";
 
   // Prepares a fresh directory and runs the program in it.
@@ -167,14 +178,7 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
         continue;
       }
       EXPECT_EQ(result.status, 1) << where;
-      std::string location;
-      for (const std::string& check : s.checks) {
-        std::string report = "Exception EInOutError in module ";
-        report.append(module).append(" at ").append(check).append(".\r\n");
-        report.append(mode.message).append(".\r\n\r\n");
-        if (result.err == report)
-          location = check;
-      }
+      const std::string location = report_location(s, mode.message, result.err);
       EXPECT_NE(location, "") << where << ": " << result.err;
       reached.insert(location);
       if (k <= create_call && !s.output_is_device) {
@@ -185,6 +189,37 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   EXPECT_EQ(reached, s.reachable);
   std::cout << s.name << ": " << calls.size() << " system calls, " << runs
             << " runs with injected faults\n";
+}
+
+// A write that succeeds without writing a byte (TEXTFILE_FAIL_ERROR=0 on the
+// seam) is reported as a full device, once, instead of being repeated.
+TEST_P(FaultInjection, WriteThatMakesNoProgressIsAFullDevice) {
+  const Scenario& s = GetParam();
+  const std::string full = e2e::windows_programs ? "I/O error 112" : "I/O error 28";
+  e2e::TempDir traced;
+  e2e::write_file(traced.path() / s.program.input, s.input);
+  if (s.output_is_device)
+    fs::create_symlink("/dev/null", traced.path() / s.program.output);
+  ASSERT_EQ(e2e::run_in(traced.path(), s.program, {0, {{"TEXTFILE_TRACE", "trace"}}}).status, 0);
+  const std::vector<std::string> calls = lines_of(traced.path() / "trace");
+  int writes = 0;
+  for (std::size_t k = 1; k <= calls.size(); ++k) {
+    if (calls[k - 1] != "write")
+      continue;
+    ++writes;
+    e2e::TempDir dir;
+    e2e::write_file(dir.path() / s.program.input, s.input);
+    if (s.output_is_device)
+      fs::create_symlink("/dev/null", dir.path() / s.program.output);
+    const e2e::Run result =
+        e2e::run_in(dir.path(), s.program,
+                    {0, {{"TEXTFILE_FAIL_CALL", std::to_string(k)}, {"TEXTFILE_FAIL_ERROR", "0"}}});
+    const std::string where = "write at call " + std::to_string(k);
+    EXPECT_EQ(result.status, 1) << where;
+    EXPECT_EQ(result.out, "") << where;
+    EXPECT_NE(report_location(s, full, result.err), "") << where << ": " << result.err;
+  }
+  EXPECT_GT(writes, 0);
 }
 
 // A program that reports failures and has no scenario here is untested.

@@ -45,11 +45,16 @@ struct System {
   Failure (*create_output)(const char* name, Handle& file, bool& disk);
   // Reads at most size bytes; count is 0 at the end of the file.
   Failure (*read)(Handle file, unsigned char* buffer, std::size_t size, std::size_t& count);
-  // Writes all size bytes.
-  Failure (*write)(Handle file, const unsigned char* buffer, std::size_t size);
+  // Writes at most size bytes, once; written is how many it wrote, 0 when
+  // the write made no progress.
+  Failure (*write)(Handle file, const unsigned char* buffer, std::size_t size,
+                   std::size_t& written);
   Failure (*close)(Handle file);
   // The failure that the system's own error number records.
   Failure (*failure_of)(int error);
+  // The system's error number for a full device, which a write that makes
+  // no progress is reported as.
+  int full_device;
   // The running program's own file name without its directory, in the bytes
   // the failure report carries, NUL-terminated and cut to capacity.
   void (*program_name)(char* name, std::size_t capacity);

@@ -2,6 +2,8 @@
 // TEXTFILE_FAIL_CALL (counting from 1, across open, create, read, write and
 // close) fails with the system's error number TEXTFILE_FAIL_ERROR (default
 // 5), and with TEXTFILE_FAIL_LATER=1 every file call after it fails too.
+// TEXTFILE_FAIL_ERROR=0 makes a chosen write succeed without writing a byte
+// (and a chosen read meet the end of the file).
 // TEXTFILE_TRACE names a file to which each call is appended as one line
 // ("open NAME", "create NAME", "read", ...). Built only into the test
 // variants of the programs, on every system.
@@ -61,11 +63,17 @@ Failure create_output(const char* name, Handle& file, bool& disk) {
 }
 
 Failure read(Handle file, unsigned char* buffer, std::size_t size, std::size_t& count) {
-  return fails("read") ? injected() : native_system.read(file, buffer, size, count);
+  if (!fails("read"))
+    return native_system.read(file, buffer, size, count);
+  count = 0;
+  return injected();
 }
 
-Failure write(Handle file, const unsigned char* buffer, std::size_t size) {
-  return fails("write") ? injected() : native_system.write(file, buffer, size);
+Failure write(Handle file, const unsigned char* buffer, std::size_t size, std::size_t& written) {
+  if (!fails("write"))
+    return native_system.write(file, buffer, size, written);
+  written = 0;
+  return injected();
 }
 
 // A failed close still releases the file, as it does on the systems.
@@ -81,8 +89,9 @@ void program_name(char* name, std::size_t capacity) { native_system.program_name
 
 void write_error(const char* text, std::size_t length) { native_system.write_error(text, length); }
 
-const System faulty_system = {open_input, create_output, read,         write,
-                              close,      failure_of,    program_name, write_error};
+const System faulty_system = {
+    open_input,   create_output, read, write, close, failure_of, native_system.full_device,
+    program_name, write_error};
 
 } // namespace
 

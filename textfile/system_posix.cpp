@@ -74,15 +74,14 @@ Failure read(Handle file, unsigned char* buffer, std::size_t size, std::size_t& 
   return {};
 }
 
-Failure write(Handle file, const unsigned char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(descriptor(file), buffer + done, size - done);
-    if (n < 0 && errno != EINTR)
-      return last_error();
-    if (n > 0)
-      done += static_cast<std::size_t>(n);
-  }
+Failure write(Handle file, const unsigned char* buffer, std::size_t size, std::size_t& written) {
+  ssize_t n;
+  do {
+    n = ::write(descriptor(file), buffer, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0)
+    return last_error();
+  written = static_cast<std::size_t>(n);
   return {};
 }
 
@@ -116,7 +115,7 @@ void write_error(const char* text, std::size_t length) {
 
 } // namespace
 
-const System native_system = {open_input, create_output, read,         write,
-                              close,      failure_of,    program_name, write_error};
+const System native_system = {open_input, create_output, read,         write,      close,
+                              failure_of, ENOSPC,        program_name, write_error};
 
 } // namespace textfile

@@ -72,14 +72,11 @@ Failure read(Handle file, unsigned char* buffer, std::size_t size, std::size_t& 
   return {};
 }
 
-Failure write(Handle file, const unsigned char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD n = 0;
-    if (::WriteFile(handle(file), buffer + done, static_cast<DWORD>(size - done), &n, nullptr) == 0)
-      return last_error();
-    done += n;
-  }
+Failure write(Handle file, const unsigned char* buffer, std::size_t size, std::size_t& written) {
+  DWORD n = 0;
+  if (::WriteFile(handle(file), buffer, static_cast<DWORD>(size), &n, nullptr) == 0)
+    return last_error();
+  written = n;
   return {};
 }
 
@@ -128,7 +125,7 @@ void write_error(const char* text, std::size_t length) {
 
 } // namespace
 
-const System native_system = {open_input, create_output, read,         write,
-                              close,      failure_of,    program_name, write_error};
+const System native_system = {open_input, create_output,   read,         write,      close,
+                              failure_of, ERROR_DISK_FULL, program_name, write_error};
 
 } // namespace textfile

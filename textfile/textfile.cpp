@@ -51,11 +51,20 @@ int hex_digit(unsigned char c) {
   return -1;
 }
 
-// Writes the whole buffer, then empties it even if the write failed.
+// Writes the whole buffer, then empties it even if the write failed. A write
+// that makes no progress fails as a full device would: repeating it could
+// go on for ever.
 void write_block(TextFiles& files) {
   OutputFile& out = files.output;
-  if (out.file != no_handle && out.used > 0)
-    record(files, os.write(out.file, out.buffer, out.used));
+  std::size_t done = 0;
+  while (out.file != no_handle && done < out.used) {
+    std::size_t written = 0;
+    if (record(files, os.write(out.file, out.buffer + done, out.used - done, written)))
+      break;
+    if (written == 0 && record(files, os.failure_of(os.full_device)))
+      break;
+    done += written;
+  }
   out.used = 0;
 }
 
