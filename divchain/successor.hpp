@@ -1,7 +1,7 @@
 // The inner loop of the chain search: among the later positions whose value
 // is a multiple of the current one, the largest rank. It is written once,
 // here, and compiled by the file of the processor family that the build
-// targets (successor_x86.cpp, successor_arm64.cpp, or successor_plain.cpp for
+// targets (successor_x86.cpp, successor_arm64_linux.cpp, or successor_plain.cpp for
 // every other), for each instruction set of that family; the search calls
 // the widest that the running processor has, chosen once per run; the tests
 // run every one that it has.

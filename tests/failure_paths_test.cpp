@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -192,6 +193,40 @@ TEST(ModuleName, IsTheFileNameAtAnyPathLength) {
     const e2e::Run run = e2e::run_in(work.path(), copy);
     EXPECT_EQ(run.status, 1) << length;
     EXPECT_EQ(run.err, report(file_name, "00401010", "File not found")) << length;
+  }
+}
+
+// However the program is started, by path or through a descriptor of its
+// file (as some judges' sandboxes start programs), and whatever argv[0] it is
+// given, the report names the file, never a descriptor's number.
+TEST(ModuleName, IsTheFileNameHoweverTheProgramIsStarted) {
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "wine starts a program by its path; windows_test covers the module name";
+  if (e2e::emulated)
+    GTEST_SKIP() << "qemu-user opens the program by its path, as its argument";
+  struct Way {
+    const char* name;
+    e2e::Start start;
+  };
+  const Way ways[] = {
+      {"path", e2e::Start::path},
+      {"fexecve", e2e::Start::fexecve},
+      {"execveat", e2e::Start::execveat},
+      {"execveat O_PATH", e2e::Start::execveat_o_path},
+      {"/proc/self/fd/N", e2e::Start::proc_self_fd},
+      {"memfd", e2e::Start::memfd},
+  };
+  const std::optional<std::string> argv0s[] = {std::nullopt, "", "judge", "/usr/bin/other"};
+  e2e::TempDir dir;
+  const e2e::Program program = copy_of(e2e::program("chainstub"), dir.path(), "solution");
+  for (const Way& way : ways) {
+    for (const std::optional<std::string>& argv0 : argv0s) {
+      e2e::TempDir work;
+      const e2e::Run run = e2e::run_in(work.path(), program, {0, {}, way.start, argv0});
+      const std::string where = std::string(way.name) + ", argv[0] " + argv0.value_or("its path");
+      EXPECT_EQ(run.status, 1) << where;
+      EXPECT_EQ(run.err, report("solution", "00403010", "File not found")) << where;
+    }
   }
 }
 

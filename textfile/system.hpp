@@ -2,7 +2,7 @@
 //
 // The layer makes every system call through `os`, a table of the few calls it
 // needs. Each system has one file that fills the table with its own calls,
-// system_posix.cpp or system_windows.cpp, and the build picks one. The
+// system_linux.cpp or system_windows.cpp, and the build picks one. The
 // system's side also turns its own error numbers (errno, GetLastError) into
 // the layer's failure codes, so the layer never sees them.
 //

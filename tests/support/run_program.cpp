@@ -1,10 +1,13 @@
 #include "run_program.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +19,56 @@ std::string module_name(const Program& program) {
   return slash == std::string::npos ? program.path : program.path.substr(slash + 1);
 }
 
+namespace {
+
+// A copy of the file at path in memory, named name, or -1.
+int memory_copy(const std::string& path, const std::string& name) {
+  const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int to = ::memfd_create(name.c_str(), MFD_CLOEXEC);
+  if (from < 0 || to < 0)
+    return -1;
+  char block[65536];
+  for (ssize_t n; (n = ::read(from, block, sizeof block)) != 0;) {
+    if (n < 0 || ::write(to, block, static_cast<size_t>(n)) != n)
+      return -1;
+  }
+  ::close(from);
+  return to;
+}
+
+// Starts the program at path in the way asked, in the child; returns only
+// if the start failed. Every descriptor is closed when the program starts.
+void start(Start how, const std::string& path, const std::string& name, char* const* arguments) {
+  switch (how) {
+  case Start::path: ::execv(path.c_str(), arguments); return;
+  case Start::fexecve:
+    ::fexecve(::open(path.c_str(), O_RDONLY | O_CLOEXEC), arguments, environ);
+    return;
+  case Start::execveat_o_path:
+    ::syscall(SYS_execveat, ::open(path.c_str(), O_PATH | O_CLOEXEC), "", arguments, environ,
+              AT_EMPTY_PATH);
+    return;
+  case Start::execveat:
+    ::syscall(SYS_execveat, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), "", arguments, environ,
+              AT_EMPTY_PATH);
+    return;
+  case Start::proc_self_fd: {
+    char name_of_fd[32];
+    (void)std::snprintf(name_of_fd, sizeof name_of_fd, "/proc/self/fd/%d",
+                        ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    ::execv(name_of_fd, arguments);
+    return;
+  }
+  case Start::memfd: ::fexecve(memory_copy(path, name), arguments, environ); return;
+  }
+}
+
+} // namespace
+
 Run run_in(const fs::path& dir, const Program& program, const Options& options) {
   std::vector<std::string> command = program.launcher;
-  command.push_back(program.path);
+  command.push_back(options.argv0 && program.launcher.empty() ? *options.argv0 : program.path);
+  const std::string file_name = module_name(program);
   std::vector<char*> arguments;
   arguments.reserve(command.size() + 1);
   for (std::string& word : command)
@@ -52,10 +102,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     }
     // A launcher is looked up on PATH; a program is run by its path alone,
     // never as a shell script.
-    if (program.launcher.empty())
-      ::execv(arguments[0], arguments.data());
-    else
+    if (!program.launcher.empty())
       ::execvp(arguments[0], arguments.data());
+    else
+      start(options.start, program.path, file_name, arguments.data());
     ::_exit(127);
   }
 

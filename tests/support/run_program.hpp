@@ -32,9 +32,22 @@ struct Program {
 // path): the module name of its failure report.
 std::string module_name(const Program& program);
 
+// How a Linux program is started without a launcher: by its path, or
+// through a descriptor of its file, as some judges' sandboxes start them.
+enum class Start {
+  path,
+  fexecve,         // fexecve on a descriptor open for reading
+  execveat,        // execveat(fd, "", AT_EMPTY_PATH) on a descriptor open for reading
+  execveat_o_path, // execveat(fd, "", AT_EMPTY_PATH) on an O_PATH descriptor
+  proc_self_fd,    // execve("/proc/self/fd/N")
+  memfd,           // fexecve on a copy in memory (memfd_create) named like the file
+};
+
 struct Options {
   int max_open_files = 0; // RLIMIT_NOFILE for the program, if not 0
   std::vector<std::pair<std::string, std::string>> environment; // added
+  Start start = Start::path;
+  std::optional<std::string> argv0 = std::nullopt; // the program's argv[0], if not its path
 };
 
 // Runs program with dir as its working directory.
