@@ -19,6 +19,10 @@ namespace {
 
 constexpr int position_bits = 14; // every position is below 2^14
 constexpr std::uint32_t position_mask = (1U << position_bits) - 1;
+static_assert(capacity <= 1 << position_bits, "a rank keeps a position in position_bits");
+static_assert(capacity <= INT16_MAX + 1, "tail_len and next_pos are 16-bit");
+static_assert(((capacity + 1ULL) << position_bits | position_mask) <= UINT32_MAX,
+              "a rank keeps tail_len + 1 above the position in 32 bits");
 
 std::uint32_t magnitude[capacity]; // |values[j]|, with |-2147483648| = 2^31
 std::uint32_t rank[capacity];      // (tail_len[j] + 1) << position_bits | j

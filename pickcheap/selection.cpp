@@ -17,6 +17,10 @@ namespace {
 constexpr std::int32_t costs = std::numeric_limits<std::uint16_t>::max() + 1;
 
 std::uint16_t items_of_cost[costs]; // how many of cost[1 .. n] have each cost
+static_assert(capacity <= std::numeric_limits<std::uint16_t>::max(),
+              "the counts of a cost and the taken positions are 16-bit");
+static_assert(capacity <= std::numeric_limits<std::int16_t>::max(),
+              "n and the number of items taken are 16-bit");
 
 } // namespace
 

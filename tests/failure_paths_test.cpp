@@ -222,7 +222,7 @@ TEST(ModuleName, IsTheFileNameHoweverTheProgramIsStarted) {
   for (const Way& way : ways) {
     for (const std::optional<std::string>& argv0 : argv0s) {
       e2e::TempDir work;
-      const e2e::Run run = e2e::run_in(work.path(), program, {0, {}, way.start, argv0});
+      const e2e::Run run = e2e::run_in(work.path(), program, {.start = way.start, .argv0 = argv0});
       const std::string where = std::string(way.name) + ", argv[0] " + argv0.value_or("its path");
       EXPECT_EQ(run.status, 1) << where;
       EXPECT_EQ(run.err, report("solution", "00403010", "File not found")) << where;

@@ -1,9 +1,11 @@
 // Runs of divchain where a case file does not suffice: an old output file
-// without an input, an output that cannot be created, and an input longer
-// than the table.
+// without an input, an output that cannot be created, an input longer than
+// the table, and memory limits.
 #include "programs.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <optional>
@@ -40,6 +42,42 @@ TEST(DivchainRun, CountAboveCapacityReadsTheFirstTenThousandValues) {
     expected += std::to_string(i) + " ";
   EXPECT_EQ(result.run.status, 0);
   EXPECT_EQ(result.output, expected);
+}
+
+// Under a memory limit the program either does not start (the loader
+// fails, with a status other than 0) or gives its whole answer: it never
+// exits 0 without one. The limits step through the range where the program
+// just starts, for its data and for its whole address space.
+TEST(DivchainRun, UnderAMemoryLimitAnswersOrDoesNotStart) {
+  if (e2e::windows_programs || e2e::emulated)
+    GTEST_SKIP() << "the limit would bind the loader or the emulator, not the program";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "a program built with AddressSanitizer reserves more than these limits";
+#endif
+  const std::string input = "5\n2 3 4 8 16\n";
+  const std::string answer = "4\r\n1 3 4 5 ";
+  struct Range {
+    int resource;
+    const char* name;
+    unsigned long from_kb, to_kb;
+  };
+  const Range ranges[] = {{RLIMIT_DATA, "RLIMIT_DATA", 100, 600},
+                          {RLIMIT_AS, "RLIMIT_AS", 1500, 4000}};
+  for (const Range& range : ranges) {
+    int answered = 0;
+    for (unsigned long kb = range.from_kb; kb <= range.to_kb; kb += 4) {
+      e2e::Options options;
+      options.limits = {{range.resource, kb * 1024}};
+      const e2e::Result result = e2e::run_case(program, input, std::nullopt, options);
+      const std::string where = std::string(range.name) + " " + std::to_string(kb) + " KB";
+      if (result.run.status == 0) {
+        ++answered;
+        EXPECT_EQ(result.output, answer) << where;
+        EXPECT_EQ(result.run.out + result.run.err, "") << where;
+      }
+    }
+    EXPECT_GT(answered, 0) << range.name << ": the program never started";
+  }
 }
 
 } // namespace

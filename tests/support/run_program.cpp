@@ -100,6 +100,11 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
                          static_cast<rlim_t>(options.max_open_files)};
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
+    for (const auto& [resource, value] : options.limits) {
+      const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+      if (::setrlimit(static_cast<__rlimit_resource_t>(resource), &limit) < 0)
+        ::_exit(126);
+    }
     // A launcher is looked up on PATH; a program is run by its path alone,
     // never as a shell script.
     if (!program.launcher.empty())

@@ -45,7 +45,8 @@ enum class Start {
 
 struct Options {
   int max_open_files = 0; // RLIMIT_NOFILE for the program, if not 0
-  std::vector<std::pair<std::string, std::string>> environment; // added
+  std::vector<std::pair<std::string, std::string>> environment = {}; // added
+  std::vector<std::pair<int, unsigned long>> limits = {}; // setrlimit(resource, value) each
   Start start = Start::path;
   std::optional<std::string> argv0 = std::nullopt; // the program's argv[0], if not its path
 };
