@@ -23,6 +23,9 @@
 namespace {
 namespace fs = std::filesystem;
 
+constexpr std::size_t textfile_block = 4096; // the input's reads
+constexpr std::size_t output_block = 128;    // the output's writes to a disk file
+
 struct Scenario {
   const char* name;
   e2e::Program program;
@@ -31,6 +34,7 @@ struct Scenario {
   bool output_is_device;           // the output name is a link to /dev/null
   std::set<std::string> checks;    // every check location of the program
   std::set<std::string> reachable; // those that follow a system call
+  long reads = 0;                  // the reads a normal run makes, if not 0
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
@@ -48,6 +52,12 @@ std::string positions(int n) {
     all += (i > 1 ? " " : "") + std::to_string(i);
   return all;
 }
+
+// digitsum's factors with the third across the first two input blocks, then
+// a rest of its line that spans two more, which the line skip reads through.
+const std::string digitsum_input = "99 99" + std::string(textfile_block - 5 - 1, ' ') + "99 " +
+                                   std::string(2 * textfile_block, 'x') + "\nmore\n";
+const long digitsum_reads = static_cast<long>(digitsum_input.find('\n') / textfile_block) + 1;
 
 const std::set<std::string> pickcheap_checks = {"00401010", "00401020", "00401030", "00401040",
                                                 "00401050", "00401060", "00401070", "00401080"};
@@ -71,11 +81,12 @@ const Scenario scenarios[] = {
      {"00401010", "00401020", "00401030", "00401040", "00401070", "00401080"}},
     {"digitsum",
      e2e::program("digitsum", true),
-     "99 99 99 and the rest of the line\nmore\n",
+     digitsum_input,
      "36",
      false,
      digitsum_checks,
-     {"00402010", "00402020", "00402030", "00402050"}},
+     {"00402010", "00402020", "00402030", "00402050"},
+     digitsum_reads},
     {"chainstub",
      e2e::program("chainstub", true),
      "3000\n" + repeated("7 ", 3000),
@@ -155,9 +166,13 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   const auto create = std::find(calls.begin(), calls.end(), "create " + s.program.output);
   ASSERT_NE(create, calls.end());
   const auto create_call = static_cast<long>(create - calls.begin()) + 1;
+  if (s.reads > 0) {
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "read"), s.reads);
+  }
 
   std::set<std::string> reached;
   int runs = 0;
+  int flushed_at_report = 0;
   for (const Mode& mode : modes) {
     for (long k = 1; k <= static_cast<long>(calls.size()) + 1; ++k) {
       e2e::TempDir dir;
@@ -184,9 +199,29 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
       if (k <= create_call && !s.output_is_device) {
         EXPECT_EQ(output, old_output) << where;
       }
+      // After a single failed write the file holds the blocks before it, and
+      // after it what the check that reports wrote out of the buffer.
+      if (!mode.later && !s.output_is_device && calls[static_cast<std::size_t>(k - 1)] == "write") {
+        const auto block =
+            static_cast<std::size_t>(std::count(calls.begin(), calls.begin() + k, "write"));
+        const std::string before =
+            s.answer.substr(0, std::min(s.answer.size(), (block - 1) * output_block));
+        const std::string after = s.answer.substr(std::min(s.answer.size(), block * output_block));
+        ASSERT_TRUE(output.has_value()) << where;
+        EXPECT_EQ(output->substr(0, before.size()), before) << where;
+        const std::string rest = output->substr(std::min(output->size(), before.size()));
+        EXPECT_LT(rest.size(), output_block) << where;
+        EXPECT_EQ(rest, after.substr(0, rest.size())) << where;
+        flushed_at_report += rest.empty() ? 0 : 1;
+      }
     }
   }
   EXPECT_EQ(reached, s.reachable);
+  // A block that fails in the middle of the answer leaves bytes in the
+  // buffer, which the report writes first.
+  if (s.answer.size() > 2 * output_block) {
+    EXPECT_GT(flushed_at_report, 0);
+  }
   std::cout << s.name << ": " << calls.size() << " system calls, " << runs
             << " runs with injected faults\n";
 }
