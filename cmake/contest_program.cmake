@@ -40,12 +40,44 @@ function(add_contest_program name)
     target_link_options(${name} PRIVATE -static)
   endif()
 
+  # The page carries the version; the .zip holds it as a web page.
+  configure_file(${PROJECT_SOURCE_DIR}/man/${name}.1 ${PROJECT_BINARY_DIR}/man/${name}.1 @ONLY)
   if(WIN32)
     install(TARGETS ${name} RUNTIME DESTINATION .)
+    # A Windows program says what it is in its properties: a version
+    # resource with the product, the version, the licence and its summary.
+    string(REPLACE "\"" "\"\"" description "${name}: ${arg_SUMMARY}")
+    string(REPLACE "." "," numeric_version "${PROJECT_VERSION}.0")
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc CONTENT [[
+1 VERSIONINFO
+FILEVERSION @numeric_version@
+PRODUCTVERSION @numeric_version@
+FILEOS 0x40004
+FILETYPE 0x1
+BEGIN
+  BLOCK "StringFileInfo"
+  BEGIN
+    BLOCK "040904B0"
+    BEGIN
+      VALUE "CompanyName", "the contest-programs authors"
+      VALUE "FileDescription", "@description@"
+      VALUE "FileVersion", "@PROJECT_VERSION@"
+      VALUE "InternalName", "@name@"
+      VALUE "LegalCopyright", "MIT licence (LICENSE.txt)"
+      VALUE "OriginalFilename", "@name@.exe"
+      VALUE "ProductName", "contest-programs"
+      VALUE "ProductVersion", "@PROJECT_VERSION@"
+    END
+  END
+  BLOCK "VarFileInfo"
+  BEGIN
+    VALUE "Translation", 0x409, 1200
+  END
+END
+]] @ONLY)
+    target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
   else()
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # The page carries the version.
-    configure_file(${PROJECT_SOURCE_DIR}/man/${name}.1 ${PROJECT_BINARY_DIR}/man/${name}.1 @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/man/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
   foreach(file ${arg_INPUT} ${arg_OUTPUT}.expected)
