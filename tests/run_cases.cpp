@@ -1,15 +1,35 @@
-// run_cases: runs the case files of tests/cases/ against a set of programs.
+// contest-programs-check (the build's run_cases): checks programs of the
+// contest tasks against the case files, against the release's own programs
+// on random inputs, or writes generated test data.
 //
-//   run_cases [--cases DIR] PROGRAMS_DIR [-- LAUNCHER ...]
-//   run_cases [--cases DIR] --NAME PATH ... [-- LAUNCHER ...]
+//   contest-programs-check [OPTIONS] [PROGRAMS_DIR | --NAME PATH ...] [-- LAUNCHER ...]
 //
 // PROGRAMS_DIR holds the programs of the table of programs, each named as
 // its task or with ".exe" after it, directly or in a folder of that name (as
 // a build tree of this project does); --NAME PATH gives the program of the
-// task NAME, one option for every task. A launcher, if given, starts each program (for example
-// wine for Windows programs). Every case runs in a fresh directory holding
-// only its files, with no arguments and standard input on /dev/null. A case
-// NAME of tests/cases/<task>/ is a set of plain files:
+// task NAME. With neither, the programs of the runner's own release (beside
+// it, or in the build tree around it) are checked. A launcher, if given,
+// starts each program under test (for example wine for Windows programs).
+// Every run is in a fresh directory holding only its files, with no
+// arguments and standard input on the null device.
+//
+// Options:
+//   --cases DIR     the case files (default: ../share/contest-programs/cases
+//                   from the runner's folder, as the release and a build
+//                   tree lay them out)
+//   --only TASK     only that task (several --only for several)
+//   --random N      N random inputs per task through the program under test
+//                   and the reference; the first difference is shrunk to a
+//                   small input, printed, and saved as a case file
+//   --seed S        the seed of --random and --generate (default: the time)
+//   --save DIR      where --random saves what it found (default: found)
+//   --generate N DIR  N random inputs per task with the reference's results,
+//                   as case files (DIR/cases/TASK/) and as input and expected
+//                   output pairs (DIR/tests/TASK/NNNN/)
+//   --reference DIR the programs that --random and --generate take as right
+//                   (default: the runner's own release)
+//
+// A case NAME of CASES/<task>/ is a set of plain files:
 //   NAME.in    the input file (absent: the program finds no input);
 //   NAME.old   an output file left by an earlier run (optional);
 //   NAME.out   the expected output file, byte for byte (absent: the program
@@ -20,12 +40,15 @@
 //              and stands for the file name of the program under test
 //              (with ".exe" after it on Windows).
 // Prints one line for each failing case, saying what differed, and ends with
-// "N passed, N failed". Exit status 0 when every case passed, 1 when one
-// failed, 2 for a wrong command line.
+// "N passed, N failed". Exit status 0 when every case passed (or no
+// difference was found), 1 otherwise, 2 for a wrong command line.
+#include "generator_table.hpp"
 #include "program_table.hpp"
 #include "support/run_program.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -46,11 +69,12 @@ bool is_task(const std::string& name) {
 }
 
 int usage() {
-  std::cerr << "usage: run_cases [--cases DIR] PROGRAMS_DIR [-- LAUNCHER ...]\n"
-               "       run_cases [--cases DIR]";
+  std::cerr << "usage: contest-programs-check [--cases DIR] [--only TASK] [--random N] [--seed S]\n"
+               "         [--save DIR] [--generate N DIR] [--reference DIR]\n"
+               "         [PROGRAMS_DIR |";
   for (const e2e::ProgramFiles& task : program_table)
     std::cerr << " --" << task.name << " PATH";
-  std::cerr << " [-- LAUNCHER ...]\n";
+  std::cerr << "] [-- LAUNCHER ...]\n";
   return 2;
 }
 
@@ -119,13 +143,196 @@ std::string run_one(const e2e::Program& program, const std::string& task, const 
   return differences;
 }
 
+// What one run of a program gave, as the cases compare it: the report's
+// module name is written as the task's name.
+struct Outcome {
+  int status = 0;
+  std::string out, err;
+  std::optional<std::string> output;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcome_of(const e2e::Program& program, const std::string& task,
+                   const std::optional<std::string>& input,
+                   const std::optional<std::string>& old_output) {
+  const e2e::Result result = e2e::run_case(program, input, old_output);
+  Outcome o{result.run.status, result.run.out, result.run.err, result.output};
+  const std::string written = "in module " + e2e::module_name(program) + " at ";
+  const std::size_t at = o.err.find(written);
+  if (at != std::string::npos)
+    o.err.replace(at, written.size(), "in module " + task + " at ");
+  return o;
+}
+
+std::string describe(const Outcome& o, const char* output_name) {
+  return "exit status " + std::to_string(o.status) + ", standard output " + visible(o.out) +
+         ", standard error " + visible(o.err) + ", " + output_name + " " + visible(o.output);
+}
+
+// The tokens of an input: maximal runs of bytes above 32, as [start, end).
+std::vector<std::pair<std::size_t, std::size_t>> tokens_of(const std::string& input) {
+  std::vector<std::pair<std::size_t, std::size_t>> tokens;
+  for (std::size_t i = 0; i < input.size();) {
+    if (static_cast<unsigned char>(input[i]) <= 32) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < input.size() && static_cast<unsigned char>(input[end]) > 32)
+      ++end;
+    tokens.emplace_back(i, end);
+    i = end;
+  }
+  return tokens;
+}
+
+// Smaller inputs than input, the largest cuts first: runs of tokens (with
+// the blanks before them), lines, single bytes of a short input, and
+// numbers made smaller (a count made that of the tokens after it).
+std::vector<std::string> smaller(const std::string& input) {
+  std::vector<std::string> candidates;
+  const auto tokens = tokens_of(input);
+  for (std::size_t chunk = std::max<std::size_t>(tokens.size() / 2, 1); chunk >= 1; chunk /= 2) {
+    for (std::size_t first = 0; first < tokens.size(); first += chunk) {
+      const std::size_t last = std::min(first + chunk, tokens.size()) - 1;
+      const std::size_t from = first == 0 ? 0 : tokens[first - 1].second;
+      candidates.push_back(input.substr(0, from) + input.substr(tokens[last].second));
+    }
+    if (chunk == 1)
+      break;
+  }
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t end = input.find('\n', at);
+    if (end == std::string::npos)
+      break;
+    candidates.push_back(input.substr(0, at) + input.substr(end + 1));
+    at = end + 1;
+  }
+  for (const auto& [start, end] : tokens) {
+    const std::string token = input.substr(start, end - start);
+    std::vector<std::string> replacements = {"0", "1"};
+    if (token.size() > 1)
+      replacements.push_back(token.substr(0, token.size() - 1));
+    if (&tokens.front() == &*std::find(tokens.begin(), tokens.end(), std::make_pair(start, end))) {
+      replacements.push_back(std::to_string(tokens.size() - 1));
+      replacements.push_back(std::to_string(tokens.size() - 2));
+    }
+    for (const std::string& r : replacements)
+      if (r != token)
+        candidates.push_back(input.substr(0, start) + r + input.substr(end));
+  }
+  if (input.size() <= 64)
+    for (std::size_t i = 0; i < input.size(); ++i)
+      candidates.push_back(input.substr(0, i) + input.substr(i + 1));
+  return candidates;
+}
+
+struct Found {
+  std::string input;
+  bool old = false;
+  Outcome tested, reference;
+  int runs = 0;
+};
+
+const std::string old_answer = "old answer\r\n";
+
+// Shrinks found.input while the two programs still differ on it.
+void shrink(Found& found, const e2e::Program& tested, const e2e::Program& reference,
+            const std::string& task) {
+  const auto differ = [&](const std::string& input, bool old, Outcome& a, Outcome& b) {
+    ++found.runs;
+    const std::optional<std::string> old_output =
+        old ? std::optional<std::string>(old_answer) : std::nullopt;
+    a = outcome_of(tested, task, input, old_output);
+    b = outcome_of(reference, task, input, old_output);
+    return !(a == b);
+  };
+  Outcome a, b;
+  if (found.old && differ(found.input, false, a, b)) {
+    found.old = false;
+    found.tested = a;
+    found.reference = b;
+  }
+  for (bool changed = true; changed && found.runs < 5000;) {
+    changed = false;
+    for (const std::string& candidate : smaller(found.input)) {
+      if (candidate.size() < found.input.size() || candidate < found.input) {
+        if (differ(candidate, found.old, a, b)) {
+          found.input = candidate;
+          found.tested = a;
+          found.reference = b;
+          changed = true;
+          break;
+        }
+      }
+      if (found.runs >= 5000)
+        break;
+    }
+  }
+}
+
+// Writes a case of the reference's results: STEM.in, .old, .out and .err.
+void write_case(const fs::path& stem, const std::string& input, bool old,
+                const Outcome& reference) {
+  fs::create_directories(stem.parent_path());
+  const auto write = [&](const char* extension, const std::string& bytes) {
+    fs::path path = stem;
+    path += extension;
+    e2e::write_file(path, bytes);
+  };
+  write(".in", input);
+  if (old)
+    write(".old", old_answer);
+  if (reference.output)
+    write(".out", *reference.output);
+  if (reference.status != 0)
+    write(".err", reference.err);
+}
+
+std::string (*generator_of(const std::string& task))(kit::Random&) {
+  for (const kit::Generator& g : kit::generator_table)
+    if (task == g.name)
+      return g.generate;
+  return nullptr;
+}
+
+// The seed of task in a run of the given seed: the same on every system.
+std::uint64_t task_seed(std::uint64_t seed, std::size_t task) {
+  return seed * 0x9E3779B97F4A7C15ULL + task + 1;
+}
+
+// The programs in dir, for every task that has one there.
+std::map<std::string, fs::path> programs_in(const fs::path& dir) {
+  std::map<std::string, fs::path> found;
+  for (const e2e::ProgramFiles& task : program_table)
+    for (const fs::path& folder : {dir, dir / task.name})
+      for (const char* extension : {"", ".exe"}) {
+        const fs::path candidate = folder / (std::string(task.name) + extension);
+        if (!found.count(task.name) && fs::is_regular_file(candidate))
+          found[task.name] = candidate;
+      }
+  return found;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  fs::path cases = CASES_DIR;
-  fs::path programs_dir;
+  // The runner's own release: the programs beside it (an archive's bin/), or
+  // around it (a build tree), and the case files it ships with.
+  std::error_code error;
+  const fs::path own = fs::read_symlink("/proc/self/exe", error).parent_path();
+  std::map<std::string, fs::path> release = programs_in(own);
+  if (release.size() < std::size(program_table))
+    release = programs_in(own.parent_path());
+  fs::path cases = own.parent_path() / "share" / "contest-programs" / "cases";
+
+  fs::path programs_dir, reference_dir, save = "found", generate_dir;
   std::map<std::string, fs::path> paths;
+  std::set<std::string> only;
   std::vector<std::string> launcher;
+  long random_count = 0, generate_count = 0;
+  auto seed = static_cast<std::uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count() % 1000000000);
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--") {
@@ -136,45 +343,146 @@ int main(int argc, char** argv) {
       if (i + 1 == argc)
         return usage();
       const std::string value = argv[++i];
-      if (word == "--cases")
-        cases = value;
-      else if (is_task(word.substr(2)))
-        paths[word.substr(2)] = fs::absolute(value);
-      else
+      try {
+        if (word == "--cases")
+          cases = value;
+        else if (word == "--only" && is_task(value))
+          only.insert(value);
+        else if (word == "--random")
+          random_count = std::stol(value);
+        else if (word == "--seed")
+          seed = std::stoull(value);
+        else if (word == "--save")
+          save = value;
+        else if (word == "--reference")
+          reference_dir = fs::absolute(value);
+        else if (word == "--generate" && i + 1 < argc) {
+          generate_count = std::stol(value);
+          generate_dir = argv[++i];
+        } else if (is_task(word.substr(2)))
+          paths[word.substr(2)] = fs::absolute(value);
+        else
+          return usage();
+      } catch (const std::exception&) {
         return usage();
+      }
     } else if (programs_dir.empty()) {
       programs_dir = fs::absolute(word);
     } else {
       return usage();
     }
   }
+  const auto wanted = [&](const std::string& task) { return only.empty() || only.count(task); };
 
-  std::vector<e2e::Program> programs;
+  // The programs under test: those named, else the release's own.
+  std::map<std::string, fs::path> under_test =
+      programs_dir.empty() && paths.empty() ? release : programs_in(programs_dir);
+  for (const auto& [task, path] : paths)
+    under_test[task] = path;
+  const std::map<std::string, fs::path> reference =
+      reference_dir.empty() ? release : programs_in(reference_dir);
+  std::vector<e2e::Program> programs, references;
   for (const e2e::ProgramFiles& task : program_table) {
-    fs::path path = paths[task.name];
-    for (const fs::path& dir : {programs_dir, programs_dir / task.name}) {
-      for (const char* extension : {"", ".exe"}) {
-        const fs::path candidate = dir / (std::string(task.name) + extension);
-        if (path.empty() && !programs_dir.empty() && fs::is_regular_file(candidate))
-          path = candidate;
-      }
-    }
-    if (!fs::is_regular_file(path)) {
-      std::cerr << "run_cases: no program " << path << "\n";
+    programs.push_back({under_test[task.name].string(), task.input, task.output, launcher});
+    references.push_back({reference.count(task.name) ? reference.at(task.name).string() : "",
+                          task.input, task.output});
+    const bool needs_reference = random_count > 0 || generate_count > 0;
+    if (!wanted(task.name))
+      continue;
+    if (generate_count == 0 && !fs::is_regular_file(programs.back().path)) {
+      std::cerr << "contest-programs-check: no program " << task.name << " " << programs.back().path
+                << "\n";
       return 2;
     }
-    programs.push_back({path.string(), task.input, task.output, launcher});
-  }
-  if (!fs::is_directory(cases)) {
-    std::cerr << "run_cases: no case directory " << cases << "\n";
-    return 2;
+    if (needs_reference && !fs::is_regular_file(references.back().path)) {
+      std::cerr << "contest-programs-check: no reference program " << task.name << "\n";
+      return 2;
+    }
   }
 
+  if (generate_count > 0) {
+    std::cout << "generate: seed " << seed << "\n";
+    for (std::size_t t = 0; t < std::size(program_table); ++t) {
+      const std::string task = program_table[t].name;
+      const auto generate = generator_of(task);
+      if (!wanted(task) || generate == nullptr)
+        continue;
+      kit::Random random(task_seed(seed, t));
+      for (long i = 1; i <= generate_count; ++i) {
+        const std::string input = generate(random);
+        const bool old = random.percent(50);
+        const Outcome right =
+            outcome_of(references[t], task, input,
+                       old ? std::optional<std::string>(old_answer) : std::nullopt);
+        char number[24];
+        (void)std::snprintf(number, sizeof number, "%04ld", i);
+        write_case(generate_dir / "cases" / task / ("seed_" + std::to_string(seed) + "_" + number),
+                   input, old, right);
+        const fs::path pair = generate_dir / "tests" / task / number;
+        fs::create_directories(pair);
+        e2e::write_file(pair / program_table[t].input, input);
+        if (right.output)
+          e2e::write_file(pair / (std::string(program_table[t].output) + ".expected"),
+                          *right.output);
+      }
+      std::cout << task << ": " << generate_count << " inputs in " << generate_dir.string() << "\n";
+    }
+    return 0;
+  }
+
+  if (random_count > 0) {
+    std::cout << "random: seed " << seed << ", " << random_count << " inputs per task\n";
+    bool any = false;
+    for (std::size_t t = 0; t < std::size(program_table); ++t) {
+      const std::string task = program_table[t].name;
+      const auto generate = generator_of(task);
+      if (!wanted(task) || generate == nullptr)
+        continue;
+      kit::Random random(task_seed(seed, t));
+      std::optional<Found> found;
+      long i = 1;
+      for (; i <= random_count && !found; ++i) {
+        const std::string input = generate(random);
+        const bool old = random.percent(50);
+        const std::optional<std::string> old_output =
+            old ? std::optional<std::string>(old_answer) : std::nullopt;
+        Outcome a = outcome_of(programs[t], task, input, old_output);
+        Outcome b = outcome_of(references[t], task, input, old_output);
+        if (!(a == b))
+          found = Found{input, old, a, b, 0};
+      }
+      if (!found) {
+        std::cout << task << ": no difference in " << random_count << " inputs\n";
+        continue;
+      }
+      any = true;
+      shrink(*found, programs[t], references[t], task);
+      const fs::path stem =
+          save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(i - 1));
+      write_case(stem, found->input, found->old, found->reference);
+      std::cout << "DIFFERENT " << task << ": input " << i - 1 << " of seed " << seed
+                << ", shrunk in " << found->runs << " runs to\n"
+                << "  " << program_table[t].input << " " << visible(found->input) << "\n";
+      if (found->old)
+        std::cout << "  old " << program_table[t].output << " " << visible(old_answer) << "\n";
+      std::cout << "  under test: " << describe(found->tested, program_table[t].output) << "\n"
+                << "  reference:  " << describe(found->reference, program_table[t].output) << "\n"
+                << "  saved as " << stem.string() << ".*; replay with:\n"
+                << "  contest-programs-check --cases " << save.string() << " --only " << task
+                << " --" << task << " " << programs[t].path << "\n";
+    }
+    return any ? 1 : 0;
+  }
+
+  if (!fs::is_directory(cases)) {
+    std::cerr << "contest-programs-check: no case directory " << cases << "\n";
+    return 2;
+  }
   int passed = 0;
   int failed = 0;
   for (std::size_t t = 0; t < std::size(program_table); ++t) {
     const fs::path dir = cases / program_table[t].name;
-    if (!fs::is_directory(dir))
+    if (!wanted(program_table[t].name) || !fs::is_directory(dir))
       continue;
     std::set<fs::path> stems;
     for (const auto& entry : fs::directory_iterator(dir))

@@ -1,0 +1,139 @@
+// The runner's random mode against programs with a fault planted in them:
+// it must find the difference, shrink it to an input of a few tokens, and
+// save it as a case that replays the difference; against the release's own
+// programs it must find none, and the data it generates must replay clean.
+#include "support/files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Planted {
+  const char* name;
+  const char* task;
+  const char* path;
+  const char* fault;
+};
+
+const Planted planted[] = {
+    {"pickcheap_high_ties", "pickcheap", PICKCHEAP_HIGH_TIES,
+     "equal costs taken from the highest position"},
+    {"divchain_first_chain", "divchain", DIVCHAIN_FIRST_CHAIN,
+     "the first of the equally long chains"},
+    {"divchain_forgets_cr", "divchain", DIVCHAIN_FORGETS_CR, "line ends without their CR"},
+};
+
+void PrintTo(const Planted& p, std::ostream* os) { *os << p.task << ": " << p.fault; }
+
+std::string quoted(const std::string& word) { return "'" + word + "'"; }
+
+struct Ran {
+  int status;
+  std::string out;
+};
+
+// The runner with these arguments, and the release's programs (this build's)
+// as the reference.
+Ran runner(const std::string& arguments) {
+  const std::string command =
+      quoted(RUNNER) + " --reference " + quoted(RELEASE) + " " + arguments + " 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  Ran ran{-1, ""};
+  if (pipe == nullptr)
+    return ran;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
+    ran.out.append(block, n);
+  const int status = ::pclose(pipe);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+// The tokens of the shrunk input that the runner printed, a C string literal
+// on the line after "shrunk in".
+int shrunk_tokens(const std::string& out) {
+  const std::size_t shrunk = out.find("shrunk in");
+  const std::size_t open = out.find('"', out.find('\n', shrunk));
+  const std::size_t close = out.find("\"\n", open);
+  if (shrunk == std::string::npos || open == std::string::npos || close == std::string::npos)
+    return -1;
+  std::string text = out.substr(open + 1, close - open - 1);
+  for (const char* escape : {"\\r", "\\n"})
+    for (std::size_t at; (at = text.find(escape)) != std::string::npos;)
+      text.replace(at, 2, " ");
+  std::istringstream words(text);
+  int tokens = 0;
+  for (std::string word; words >> word;)
+    ++tokens;
+  return tokens;
+}
+
+class PlantedFault : public testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
+  const Planted& p = GetParam();
+  e2e::TempDir save;
+  const std::string program =
+      std::string(" --only ") + p.task + " --" + p.task + " " + quoted(p.path);
+  const Ran found =
+      runner("--random 1000 --seed 20261220 --save " + quoted(save.path().string()) + program);
+  EXPECT_EQ(found.status, 1) << found.out;
+  EXPECT_NE(found.out.find(std::string("DIFFERENT ") + p.task), std::string::npos) << found.out;
+  const int tokens = shrunk_tokens(found.out);
+  EXPECT_GE(tokens, 1) << found.out;
+  EXPECT_LE(tokens, 8) << found.out;
+
+  // The saved case shows the difference, and the release passes it.
+  const std::string cases = " --cases " + quoted(save.path().string()) + " --only " + p.task;
+  const Ran replayed = runner(cases + " --" + p.task + " " + quoted(p.path));
+  EXPECT_EQ(replayed.status, 1) << replayed.out;
+  EXPECT_NE(replayed.out.find("0 passed, 1 failed"), std::string::npos) << replayed.out;
+  const Ran release = runner(cases + " " + quoted(RELEASE));
+  EXPECT_EQ(release.status, 0) << release.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, PlantedFault, testing::ValuesIn(planted),
+                         [](const testing::TestParamInfo<Planted>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(RandomMode, FindsNoDifferenceInTheReleaseItself) {
+  const Ran ran = runner("--random 300 --seed 5 " + quoted(RELEASE));
+  EXPECT_EQ(ran.status, 0) << ran.out;
+  EXPECT_EQ(ran.out.find("DIFFERENT"), std::string::npos) << ran.out;
+}
+
+TEST(RandomMode, TheSameSeedGivesTheSameInputs) {
+  e2e::TempDir first, second;
+  for (const auto* dir : {&first, &second})
+    EXPECT_EQ(runner("--generate 30 " + quoted(dir->path().string()) + " --seed 11").status, 0);
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(first.path())) {
+    if (!entry.is_regular_file())
+      continue;
+    ++files;
+    const auto relative = std::filesystem::relative(entry.path(), first.path());
+    EXPECT_EQ(e2e::read_file(entry.path()), e2e::read_file(second.path() / relative)) << relative;
+  }
+  EXPECT_GT(files, 0);
+}
+
+TEST(GenerateMode, WritesDataThatReplaysClean) {
+  e2e::TempDir data;
+  const Ran generated = runner("--generate 50 " + quoted(data.path().string()) + " --seed 3");
+  ASSERT_EQ(generated.status, 0) << generated.out;
+  const Ran replayed =
+      runner("--cases " + quoted((data.path() / "cases").string()) + " " + quoted(RELEASE));
+  EXPECT_EQ(replayed.status, 0) << replayed.out;
+  EXPECT_NE(replayed.out.find("200 passed, 0 failed"), std::string::npos) << replayed.out;
+  // The pairs for a judging system: an input and, where one is written, its
+  // expected output, as the cases hold them.
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "tests" / "pickcheap" / "0001" / "olymp.in"));
+}
+
+} // namespace
