@@ -319,12 +319,14 @@ std::map<std::string, fs::path> programs_in(const fs::path& dir) {
 int main(int argc, char** argv) {
   // The runner's own release: the programs beside it (an archive's bin/), or
   // around it (a build tree), and the case files it ships with.
-  std::error_code error;
-  const fs::path own = fs::read_symlink("/proc/self/exe", error).parent_path();
+  const fs::path own = e2e::own_executable().parent_path();
   std::map<std::string, fs::path> release = programs_in(own);
   if (release.size() < std::size(program_table))
     release = programs_in(own.parent_path());
-  fs::path cases = own.parent_path() / "share" / "contest-programs" / "cases";
+  // Beside it in a .zip, in share/ of a Linux release or a build tree.
+  fs::path cases = own / "cases";
+  if (!fs::is_directory(cases))
+    cases = own.parent_path() / "share" / "contest-programs" / "cases";
 
   fs::path programs_dir, reference_dir, save = "found", generate_dir;
   std::map<std::string, fs::path> paths;

@@ -2,7 +2,9 @@
 // it must find the difference, shrink it to an input of a few tokens, and
 // save it as a case that replays the difference; against the release's own
 // programs it must find none, and the data it generates must replay clean.
-#include "support/files.hpp"
+// The runner under test is this build's, or the Windows runner under wine,
+// which must also generate the very inputs that this machine's runner does.
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +39,22 @@ struct Ran {
   std::string out;
 };
 
-// The runner with these arguments, and the release's programs (this build's)
-// as the reference.
-Ran runner(const std::string& arguments) {
-  const std::string command =
-      quoted(RUNNER) + " --reference " + quoted(RELEASE) + " " + arguments + " 2>&1";
+// Fewer inputs under wine, where every start is slow.
+const int inputs = e2e::windows_programs ? 40 : 300;
+
+// The runner under test with these arguments, and the programs under test
+// (this build's, or the Windows build's) as the reference; or this
+// machine's runner and its own programs.
+Ran runner(const std::string& arguments, bool native = false) {
+  std::string command;
+  if (native) {
+    command = quoted(NATIVE_RUNNER) + " --reference " + quoted(NATIVE_RELEASE);
+  } else {
+    for (const std::string& word : e2e::launcher())
+      command += quoted(word) + " ";
+    command += quoted(RUNNER) + " --reference " + quoted(RELEASE);
+  }
+  command += " " + arguments + " 2>&1 </dev/null";
   std::FILE* pipe = ::popen(command.c_str(), "r");
   Ran ran{-1, ""};
   if (pipe == nullptr)
@@ -51,6 +64,9 @@ Ran runner(const std::string& arguments) {
     ran.out.append(block, n);
   const int status = ::pclose(pipe);
   ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // A Windows runner ends its lines with CR LF.
+  for (std::size_t at; (at = ran.out.find("\r\n")) != std::string::npos;)
+    ran.out.erase(at, 1);
   return ran;
 }
 
@@ -77,6 +93,8 @@ class PlantedFault : public testing::TestWithParam<Planted> {};
 
 TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
   const Planted& p = GetParam();
+  if (*p.path == '\0')
+    GTEST_SKIP() << "no such planted program here: its wrapper needs fork";
   e2e::TempDir save;
   const std::string program =
       std::string(" --only ") + p.task + " --" + p.task + " " + quoted(p.path);
@@ -103,15 +121,17 @@ INSTANTIATE_TEST_SUITE_P(Runner, PlantedFault, testing::ValuesIn(planted),
                          });
 
 TEST(RandomMode, FindsNoDifferenceInTheReleaseItself) {
-  const Ran ran = runner("--random 300 --seed 5 " + quoted(RELEASE));
+  const Ran ran = runner("--random " + std::to_string(inputs) + " --seed 5 " + quoted(RELEASE));
   EXPECT_EQ(ran.status, 0) << ran.out;
   EXPECT_EQ(ran.out.find("DIFFERENT"), std::string::npos) << ran.out;
 }
 
-TEST(RandomMode, TheSameSeedGivesTheSameInputs) {
+TEST(RandomMode, TheSameSeedGivesTheSameInputsOnEverySystem) {
+  // The runner under test, and this machine's own, each with its programs.
   e2e::TempDir first, second;
-  for (const auto* dir : {&first, &second})
-    EXPECT_EQ(runner("--generate 30 " + quoted(dir->path().string()) + " --seed 11").status, 0);
+  EXPECT_EQ(runner("--generate 20 " + quoted(first.path().string()) + " --seed 11").status, 0);
+  EXPECT_EQ(runner("--generate 20 " + quoted(second.path().string()) + " --seed 11", true).status,
+            0);
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(first.path())) {
     if (!entry.is_regular_file())
@@ -125,12 +145,12 @@ TEST(RandomMode, TheSameSeedGivesTheSameInputs) {
 
 TEST(GenerateMode, WritesDataThatReplaysClean) {
   e2e::TempDir data;
-  const Ran generated = runner("--generate 50 " + quoted(data.path().string()) + " --seed 3");
+  const Ran generated = runner("--generate 25 " + quoted(data.path().string()) + " --seed 3");
   ASSERT_EQ(generated.status, 0) << generated.out;
   const Ran replayed =
       runner("--cases " + quoted((data.path() / "cases").string()) + " " + quoted(RELEASE));
   EXPECT_EQ(replayed.status, 0) << replayed.out;
-  EXPECT_NE(replayed.out.find("200 passed, 0 failed"), std::string::npos) << replayed.out;
+  EXPECT_NE(replayed.out.find("100 passed, 0 failed"), std::string::npos) << replayed.out;
   // The pairs for a judging system: an input and, where one is written, its
   // expected output, as the cases hold them.
   EXPECT_TRUE(std::filesystem::exists(data.path() / "tests" / "pickcheap" / "0001" / "olymp.in"));

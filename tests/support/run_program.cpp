@@ -14,9 +14,9 @@
 namespace e2e {
 namespace fs = std::filesystem;
 
-std::string module_name(const Program& program) {
-  const std::size_t slash = program.path.find_last_of("/\\");
-  return slash == std::string::npos ? program.path : program.path.substr(slash + 1);
+fs::path own_executable() {
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error);
 }
 
 namespace {
@@ -123,19 +123,6 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   run.out = read_file(out_path).value_or("");
   run.err = read_file(err_path).value_or("");
   return run;
-}
-
-Result run_case(const Program& program, const std::optional<std::string>& input,
-                const std::optional<std::string>& old_output, const Options& options) {
-  TempDir dir;
-  if (input)
-    write_file(dir.path() / program.input, *input);
-  if (old_output)
-    write_file(dir.path() / program.output, *old_output);
-  Result result;
-  result.run = run_in(dir.path(), program, options);
-  result.output = read_file(dir.path() / program.output);
-  return result;
 }
 
 } // namespace e2e

@@ -1,7 +1,9 @@
 // Runs a built program end to end: in a fresh temporary directory holding
-// the given files, with no arguments and /dev/null as standard input, and
-// nothing else inherited but the three standard streams. A program may be
-// started through a launcher (for a Windows program, the Windows loader).
+// the given files, with no arguments and the null device as standard input,
+// and nothing else inherited but the three standard streams. A program may
+// be started through a launcher (for a Windows program, the Windows loader).
+// On Linux (run_program.cpp) with every option; on Windows
+// (run_program_windows.cpp) by path, without limits or other starts.
 #pragma once
 
 #include "files.hpp"
@@ -50,6 +52,9 @@ struct Options {
   Start start = Start::path;
   std::optional<std::string> argv0 = std::nullopt; // the program's argv[0], if not its path
 };
+
+// The file of the running program itself.
+std::filesystem::path own_executable();
 
 // Runs program with dir as its working directory.
 Run run_in(const std::filesystem::path& dir, const Program& program, const Options& options = {});

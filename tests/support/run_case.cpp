@@ -1,0 +1,25 @@
+// What starting a program means on every system: the module name of its
+// report, and a case run in a fresh folder.
+#include "run_program.hpp"
+
+namespace e2e {
+
+std::string module_name(const Program& program) {
+  const std::size_t slash = program.path.find_last_of("/\\");
+  return slash == std::string::npos ? program.path : program.path.substr(slash + 1);
+}
+
+Result run_case(const Program& program, const std::optional<std::string>& input,
+                const std::optional<std::string>& old_output, const Options& options) {
+  TempDir dir;
+  if (input)
+    write_file(dir.path() / program.input, *input);
+  if (old_output)
+    write_file(dir.path() / program.output, *old_output);
+  Result result;
+  result.run = run_in(dir.path(), program, options);
+  result.output = read_file(dir.path() / program.output);
+  return result;
+}
+
+} // namespace e2e
