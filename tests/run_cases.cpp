@@ -308,7 +308,7 @@ std::map<std::string, fs::path> programs_in(const fs::path& dir) {
     for (const fs::path& folder : {dir, dir / task.name})
       for (const char* extension : {"", ".exe"}) {
         const fs::path candidate = folder / (std::string(task.name) + extension);
-        if (!found.count(task.name) && fs::is_regular_file(candidate))
+        if (!found.contains(task.name) && fs::is_regular_file(candidate))
           found[task.name] = candidate;
       }
   return found;
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  const auto wanted = [&](const std::string& task) { return only.empty() || only.count(task); };
+  const auto wanted = [&](const std::string& task) { return only.empty() || only.contains(task); };
 
   // The programs under test: those named, else the release's own.
   std::map<std::string, fs::path> under_test =
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
   std::vector<e2e::Program> programs, references;
   for (const e2e::ProgramFiles& task : program_table) {
     programs.push_back({under_test[task.name].string(), task.input, task.output, launcher});
-    references.push_back({reference.count(task.name) ? reference.at(task.name).string() : "",
+    references.push_back({reference.contains(task.name) ? reference.at(task.name).string() : "",
                           task.input, task.output});
     const bool needs_reference = random_count > 0 || generate_count > 0;
     if (!wanted(task.name))

@@ -37,7 +37,7 @@ inline std::int64_t count(Random& random, const std::vector<std::int64_t>& limit
   if (random.percent(8))
     return random.pick(limits);
   if (random.percent(10))
-    return random.below(2);
+    return static_cast<std::int64_t>(random.below(2));
   return random.between(2, small);
 }
 

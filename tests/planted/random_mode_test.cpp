@@ -55,6 +55,7 @@ Ran runner(const std::string& arguments, bool native = false) {
     command += quoted(RUNNER) + " --reference " + quoted(RELEASE);
   }
   command += " " + arguments + " 2>&1 </dev/null";
+  // NOLINTNEXTLINE(cert-env33-c): a command line of this build's own paths
   std::FILE* pipe = ::popen(command.c_str(), "r");
   Ran ran{-1, ""};
   if (pipe == nullptr)

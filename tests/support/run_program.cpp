@@ -75,7 +75,8 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     arguments.push_back(word.data());
   arguments.push_back(nullptr);
 
-  TempDir capture;
+  // One folder for the standard streams of every run of this process.
+  static const TempDir capture;
   const fs::path out_path = capture.path() / "stdout";
   const fs::path err_path = capture.path() / "stderr";
 
@@ -91,8 +92,9 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       ::_exit(127);
     // Nothing but the three standard streams reaches the program, whatever
     // the test runner left open.
-    for (int fd = 3; fd < 1024; ++fd)
-      ::close(fd);
+    if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
+      for (int fd = 3; fd < 1024; ++fd)
+        ::close(fd);
     for (const auto& [name, value] : options.environment)
       ::setenv(name.c_str(), value.c_str(), 1);
     if (options.max_open_files > 0) {
