@@ -314,6 +314,129 @@ std::map<std::string, fs::path> programs_in(const fs::path& dir) {
   return found;
 }
 
+// What a run of the runner checks: the programs under test and the
+// reference, one of each a task, and the tasks asked for.
+struct Setup {
+  std::vector<e2e::Program> programs, references;
+  std::set<std::string> only;
+  std::uint64_t seed = 0;
+  bool wanted(const std::string& task) const { return only.empty() || only.contains(task); }
+};
+
+// --generate: count inputs a task with the reference's results, in dir.
+int generate_data(const Setup& setup, long generate_count, const fs::path& generate_dir) {
+  const std::uint64_t seed = setup.seed;
+  const auto& references = setup.references;
+  const auto wanted = [&](const std::string& task) { return setup.wanted(task); };
+  std::cout << "generate: seed " << seed << "\n";
+  for (std::size_t t = 0; t < std::size(program_table); ++t) {
+    const std::string task = program_table[t].name;
+    const auto generate = generator_of(task);
+    if (!wanted(task) || generate == nullptr)
+      continue;
+    kit::Random random(task_seed(seed, t));
+    for (long i = 1; i <= generate_count; ++i) {
+      const std::string input = generate(random);
+      const bool old = random.percent(50);
+      const Outcome right = outcome_of(references[t], task, input,
+                                       old ? std::optional<std::string>(old_answer) : std::nullopt);
+      char number[24];
+      (void)std::snprintf(number, sizeof number, "%04ld", i);
+      write_case(generate_dir / "cases" / task / ("seed_" + std::to_string(seed) + "_" + number),
+                 input, old, right);
+      const fs::path pair = generate_dir / "tests" / task / number;
+      fs::create_directories(pair);
+      e2e::write_file(pair / program_table[t].input, input);
+      if (right.output)
+        e2e::write_file(pair / (std::string(program_table[t].output) + ".expected"), *right.output);
+    }
+    std::cout << task << ": " << generate_count << " inputs in " << generate_dir.string() << "\n";
+  }
+  return 0;
+}
+
+// --random: count inputs a task through both; the first difference of each
+// task shrunk, printed and saved in save.
+int random_mode(const Setup& setup, long random_count, const fs::path& save) {
+  const std::uint64_t seed = setup.seed;
+  const auto& programs = setup.programs;
+  const auto& references = setup.references;
+  const auto wanted = [&](const std::string& task) { return setup.wanted(task); };
+  std::cout << "random: seed " << seed << ", " << random_count << " inputs per task\n";
+  bool any = false;
+  for (std::size_t t = 0; t < std::size(program_table); ++t) {
+    const std::string task = program_table[t].name;
+    const auto generate = generator_of(task);
+    if (!wanted(task) || generate == nullptr)
+      continue;
+    kit::Random random(task_seed(seed, t));
+    std::optional<Found> found;
+    long i = 1;
+    for (; i <= random_count && !found; ++i) {
+      const std::string input = generate(random);
+      const bool old = random.percent(50);
+      const std::optional<std::string> old_output =
+          old ? std::optional<std::string>(old_answer) : std::nullopt;
+      Outcome a = outcome_of(programs[t], task, input, old_output);
+      Outcome b = outcome_of(references[t], task, input, old_output);
+      if (!(a == b))
+        found = Found{input, old, a, b, 0};
+    }
+    if (!found) {
+      std::cout << task << ": no difference in " << random_count << " inputs\n";
+      continue;
+    }
+    any = true;
+    shrink(*found, programs[t], references[t], task);
+    const fs::path stem =
+        save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(i - 1));
+    write_case(stem, found->input, found->old, found->reference);
+    std::cout << "DIFFERENT " << task << ": input " << i - 1 << " of seed " << seed
+              << ", shrunk in " << found->runs << " runs to\n"
+              << "  " << program_table[t].input << " " << visible(found->input) << "\n";
+    if (found->old)
+      std::cout << "  old " << program_table[t].output << " " << visible(old_answer) << "\n";
+    std::cout << "  under test: " << describe(found->tested, program_table[t].output) << "\n"
+              << "  reference:  " << describe(found->reference, program_table[t].output) << "\n"
+              << "  saved as " << stem.string() << ".*; replay with:\n"
+              << "  contest-programs-check --cases " << save.string() << " --only " << task << " --"
+              << task << " " << programs[t].path << "\n";
+  }
+  return any ? 1 : 0;
+}
+
+// The case files of cases against the programs under test.
+int check_cases(const Setup& setup, const fs::path& cases) {
+  const auto& programs = setup.programs;
+  const auto wanted = [&](const std::string& task) { return setup.wanted(task); };
+  if (!fs::is_directory(cases)) {
+    std::cerr << "contest-programs-check: no case directory " << cases << "\n";
+    return 2;
+  }
+  int passed = 0;
+  int failed = 0;
+  for (std::size_t t = 0; t < std::size(program_table); ++t) {
+    const fs::path dir = cases / program_table[t].name;
+    if (!wanted(program_table[t].name) || !fs::is_directory(dir))
+      continue;
+    std::set<fs::path> stems;
+    for (const auto& entry : fs::directory_iterator(dir))
+      stems.insert(entry.path().parent_path() / entry.path().stem());
+    for (const fs::path& stem : stems) {
+      const std::string differences = run_one(programs[t], program_table[t].name, stem);
+      if (differences.empty()) {
+        ++passed;
+        continue;
+      }
+      ++failed;
+      std::cout << "FAILED " << program_table[t].name << "/" << stem.filename().string() << ": "
+                << differences << "\n";
+    }
+  }
+  std::cout << passed << " passed, " << failed << " failed\n";
+  return failed == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -402,104 +525,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (generate_count > 0) {
-    std::cout << "generate: seed " << seed << "\n";
-    for (std::size_t t = 0; t < std::size(program_table); ++t) {
-      const std::string task = program_table[t].name;
-      const auto generate = generator_of(task);
-      if (!wanted(task) || generate == nullptr)
-        continue;
-      kit::Random random(task_seed(seed, t));
-      for (long i = 1; i <= generate_count; ++i) {
-        const std::string input = generate(random);
-        const bool old = random.percent(50);
-        const Outcome right =
-            outcome_of(references[t], task, input,
-                       old ? std::optional<std::string>(old_answer) : std::nullopt);
-        char number[24];
-        (void)std::snprintf(number, sizeof number, "%04ld", i);
-        write_case(generate_dir / "cases" / task / ("seed_" + std::to_string(seed) + "_" + number),
-                   input, old, right);
-        const fs::path pair = generate_dir / "tests" / task / number;
-        fs::create_directories(pair);
-        e2e::write_file(pair / program_table[t].input, input);
-        if (right.output)
-          e2e::write_file(pair / (std::string(program_table[t].output) + ".expected"),
-                          *right.output);
-      }
-      std::cout << task << ": " << generate_count << " inputs in " << generate_dir.string() << "\n";
-    }
-    return 0;
-  }
-
-  if (random_count > 0) {
-    std::cout << "random: seed " << seed << ", " << random_count << " inputs per task\n";
-    bool any = false;
-    for (std::size_t t = 0; t < std::size(program_table); ++t) {
-      const std::string task = program_table[t].name;
-      const auto generate = generator_of(task);
-      if (!wanted(task) || generate == nullptr)
-        continue;
-      kit::Random random(task_seed(seed, t));
-      std::optional<Found> found;
-      long i = 1;
-      for (; i <= random_count && !found; ++i) {
-        const std::string input = generate(random);
-        const bool old = random.percent(50);
-        const std::optional<std::string> old_output =
-            old ? std::optional<std::string>(old_answer) : std::nullopt;
-        Outcome a = outcome_of(programs[t], task, input, old_output);
-        Outcome b = outcome_of(references[t], task, input, old_output);
-        if (!(a == b))
-          found = Found{input, old, a, b, 0};
-      }
-      if (!found) {
-        std::cout << task << ": no difference in " << random_count << " inputs\n";
-        continue;
-      }
-      any = true;
-      shrink(*found, programs[t], references[t], task);
-      const fs::path stem =
-          save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(i - 1));
-      write_case(stem, found->input, found->old, found->reference);
-      std::cout << "DIFFERENT " << task << ": input " << i - 1 << " of seed " << seed
-                << ", shrunk in " << found->runs << " runs to\n"
-                << "  " << program_table[t].input << " " << visible(found->input) << "\n";
-      if (found->old)
-        std::cout << "  old " << program_table[t].output << " " << visible(old_answer) << "\n";
-      std::cout << "  under test: " << describe(found->tested, program_table[t].output) << "\n"
-                << "  reference:  " << describe(found->reference, program_table[t].output) << "\n"
-                << "  saved as " << stem.string() << ".*; replay with:\n"
-                << "  contest-programs-check --cases " << save.string() << " --only " << task
-                << " --" << task << " " << programs[t].path << "\n";
-    }
-    return any ? 1 : 0;
-  }
-
-  if (!fs::is_directory(cases)) {
-    std::cerr << "contest-programs-check: no case directory " << cases << "\n";
-    return 2;
-  }
-  int passed = 0;
-  int failed = 0;
-  for (std::size_t t = 0; t < std::size(program_table); ++t) {
-    const fs::path dir = cases / program_table[t].name;
-    if (!wanted(program_table[t].name) || !fs::is_directory(dir))
-      continue;
-    std::set<fs::path> stems;
-    for (const auto& entry : fs::directory_iterator(dir))
-      stems.insert(entry.path().parent_path() / entry.path().stem());
-    for (const fs::path& stem : stems) {
-      const std::string differences = run_one(programs[t], program_table[t].name, stem);
-      if (differences.empty()) {
-        ++passed;
-        continue;
-      }
-      ++failed;
-      std::cout << "FAILED " << program_table[t].name << "/" << stem.filename().string() << ": "
-                << differences << "\n";
-    }
-  }
-  std::cout << passed << " passed, " << failed << " failed\n";
-  return failed == 0 ? 0 : 1;
+  const Setup setup{programs, references, only, seed};
+  if (generate_count > 0)
+    return generate_data(setup, generate_count, generate_dir);
+  if (random_count > 0)
+    return random_mode(setup, random_count, save);
+  return check_cases(setup, cases);
 }
