@@ -28,6 +28,9 @@ const Planted planted[] = {
     {"divchain_first_chain", "divchain", DIVCHAIN_FIRST_CHAIN,
      "the first of the equally long chains"},
     {"divchain_forgets_cr", "divchain", DIVCHAIN_FORGETS_CR, "line ends without their CR"},
+    {"digitsum_32_bit", "digitsum", DIGITSUM_32_BIT, "a product that wraps at 32 bits"},
+    {"chainstub_skips_lines", "chainstub", CHAINSTUB_SKIPS_LINES,
+     "the rest of the line skipped after every value"},
 };
 
 void PrintTo(const Planted& p, std::ostream* os) { *os << p.task << ": " << p.fault; }
