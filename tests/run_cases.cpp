@@ -236,15 +236,18 @@ struct Found {
 
 const std::string old_answer = "old answer\r\n";
 
+// An old output file beside an input, or none.
+std::optional<std::string> old_file(bool old) {
+  return old ? std::optional<std::string>(old_answer) : std::nullopt;
+}
+
 // Shrinks found.input while the two programs still differ on it.
 void shrink(Found& found, const e2e::Program& tested, const e2e::Program& reference,
             const std::string& task) {
   const auto differ = [&](const std::string& input, bool old, Outcome& a, Outcome& b) {
     ++found.runs;
-    const std::optional<std::string> old_output =
-        old ? std::optional<std::string>(old_answer) : std::nullopt;
-    a = outcome_of(tested, task, input, old_output);
-    b = outcome_of(reference, task, input, old_output);
+    a = outcome_of(tested, task, input, old_file(old));
+    b = outcome_of(reference, task, input, old_file(old));
     return !(a == b);
   };
   Outcome a, b;
@@ -323,35 +326,49 @@ struct Setup {
   bool wanted(const std::string& task) const { return only.empty() || only.contains(task); }
 };
 
-// --generate: count inputs a task with the reference's results, in dir.
-int generate_data(const Setup& setup, long generate_count, const fs::path& generate_dir) {
-  const std::uint64_t seed = setup.seed;
-  const auto& references = setup.references;
-  const auto wanted = [&](const std::string& task) { return setup.wanted(task); };
-  std::cout << "generate: seed " << seed << "\n";
+// A generated input, and whether an old output file lies beside it.
+struct Generated {
+  std::string input;
+  bool old = false;
+};
+
+// Calls each(t, task, next) for every task asked for that has a generator,
+// where next() gives that task's generated inputs for the seed, in order.
+template <class Each> void for_each_generated(const Setup& setup, Each each) {
   for (std::size_t t = 0; t < std::size(program_table); ++t) {
     const std::string task = program_table[t].name;
     const auto generate = generator_of(task);
-    if (!wanted(task) || generate == nullptr)
+    if (!setup.wanted(task) || generate == nullptr)
       continue;
-    kit::Random random(task_seed(seed, t));
+    kit::Random random(task_seed(setup.seed, t));
+    each(t, task, [&] {
+      Generated generated{generate(random)};
+      generated.old = random.percent(50);
+      return generated;
+    });
+  }
+}
+
+// --generate: count inputs a task with the reference's results, in dir.
+int generate_data(const Setup& setup, long generate_count, const fs::path& generate_dir) {
+  std::cout << "generate: seed " << setup.seed << "\n";
+  for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
     for (long i = 1; i <= generate_count; ++i) {
-      const std::string input = generate(random);
-      const bool old = random.percent(50);
-      const Outcome right = outcome_of(references[t], task, input,
-                                       old ? std::optional<std::string>(old_answer) : std::nullopt);
+      const Generated g = next();
+      const Outcome right = outcome_of(setup.references[t], task, g.input, old_file(g.old));
       char number[24];
       (void)std::snprintf(number, sizeof number, "%04ld", i);
-      write_case(generate_dir / "cases" / task / ("seed_" + std::to_string(seed) + "_" + number),
-                 input, old, right);
+      write_case(generate_dir / "cases" / task /
+                     ("seed_" + std::to_string(setup.seed) + "_" + number),
+                 g.input, g.old, right);
       const fs::path pair = generate_dir / "tests" / task / number;
       fs::create_directories(pair);
-      e2e::write_file(pair / program_table[t].input, input);
+      e2e::write_file(pair / program_table[t].input, g.input);
       if (right.output)
         e2e::write_file(pair / (std::string(program_table[t].output) + ".expected"), *right.output);
     }
     std::cout << task << ": " << generate_count << " inputs in " << generate_dir.string() << "\n";
-  }
+  });
   return 0;
 }
 
@@ -361,30 +378,21 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
   const std::uint64_t seed = setup.seed;
   const auto& programs = setup.programs;
   const auto& references = setup.references;
-  const auto wanted = [&](const std::string& task) { return setup.wanted(task); };
   std::cout << "random: seed " << seed << ", " << random_count << " inputs per task\n";
   bool any = false;
-  for (std::size_t t = 0; t < std::size(program_table); ++t) {
-    const std::string task = program_table[t].name;
-    const auto generate = generator_of(task);
-    if (!wanted(task) || generate == nullptr)
-      continue;
-    kit::Random random(task_seed(seed, t));
+  for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
     std::optional<Found> found;
     long i = 1;
     for (; i <= random_count && !found; ++i) {
-      const std::string input = generate(random);
-      const bool old = random.percent(50);
-      const std::optional<std::string> old_output =
-          old ? std::optional<std::string>(old_answer) : std::nullopt;
-      Outcome a = outcome_of(programs[t], task, input, old_output);
-      Outcome b = outcome_of(references[t], task, input, old_output);
+      const Generated g = next();
+      Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old));
+      Outcome b = outcome_of(references[t], task, g.input, old_file(g.old));
       if (!(a == b))
-        found = Found{input, old, a, b, 0};
+        found = Found{g.input, g.old, a, b, 0};
     }
     if (!found) {
       std::cout << task << ": no difference in " << random_count << " inputs\n";
-      continue;
+      return;
     }
     any = true;
     shrink(*found, programs[t], references[t], task);
@@ -401,7 +409,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
               << "  saved as " << stem.string() << ".*; replay with:\n"
               << "  contest-programs-check --cases " << save.string() << " --only " << task << " --"
               << task << " " << programs[t].path << "\n";
-  }
+  });
   return any ? 1 : 0;
 }
 
