@@ -1,6 +1,8 @@
 #include "textfile.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,14 +30,18 @@ int peek(TextFiles& files) {
     if (in.file == no_handle || in.at_end)
       return end_of_input;
     std::size_t n = 0;
-    if (record(files, os.read(in.file, in.buffer, sizeof in.buffer, n)))
+    const bool failed = record(files, os.read(in.file, in.buffer, input_block, n));
+    if (!failed && n > 0) {
+      in.next = 0;
+      in.filled = n;
+    }
+    in.buffer[in.filled] = past_filled; // a read may write over the whole buffer
+    if (failed)
       return end_of_input;
     if (n == 0) {
       in.at_end = true;
       return end_of_input;
     }
-    in.next = 0;
-    in.filled = n;
   }
   const unsigned char c = in.buffer[in.next];
   return c == end_of_text ? end_of_input : c;
@@ -71,8 +77,170 @@ void write_block(TextFiles& files) {
 void put(TextFiles& files, unsigned char c) {
   OutputFile& out = files.output;
   out.buffer[out.used++] = c;
-  if (out.used == sizeof out.buffer)
+  if (out.used == output_block)
     write_block(files);
+}
+
+// The bytes that are skipped before a token: 0 to 32 but for 26, which
+// ends the input.
+constexpr auto blank = [] {
+  std::array<bool, 256> is{};
+  for (std::size_t c = 0; c <= last_blank; ++c)
+    is[c] = c != end_of_text;
+  return is;
+}();
+
+// The eight bytes from p on as one number whose lowest byte is p[0].
+std::uint64_t eight_bytes(const unsigned char* p) {
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big)
+    bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+constexpr std::uint64_t each_byte(std::uint64_t byte) { return byte * 0x0101010101010101ULL; }
+
+// The eight bytes from p on, each less '0', in lanes of a byte: a digit's
+// lane holds 0 to 9, every other lane 10 or more.
+std::uint64_t digit_lanes(const unsigned char* p) { return eight_bytes(p) ^ each_byte('0'); }
+
+// How many lanes from the lowest on hold digits, 0 to 8: the top bit of
+// each lane of 10 or more is set, without a carry from lane to lane.
+std::size_t digits_in(std::uint64_t lanes) {
+  const std::uint64_t others =
+      (((lanes & each_byte(0x7F)) + each_byte(0x76)) | lanes) & each_byte(0x80);
+  return static_cast<std::size_t>(std::countr_zero(others) / 8);
+}
+
+// The number that the lowest count lanes (1 to 8) spell, the lowest lane
+// its first digit. They are moved to the top, with zeros below, then added
+// in pairs, fours and eights: each step multiplies the more significant
+// half of a lane by 10, 100 or 10000 and adds the other half.
+std::uint64_t value_of(std::uint64_t lanes, std::size_t count) {
+  std::uint64_t value = lanes << (64 - 8 * count);
+  value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFULL;
+  value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (value * 10000 + (value >> 32)) & 0xFFFFFFFFULL;
+}
+
+// "00" to "99", two characters each.
+constexpr auto digit_pairs = [] {
+  std::array<unsigned char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<unsigned char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<unsigned char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+void put_pair(unsigned char* at, std::uint32_t pair) {
+  std::memcpy(at, &digit_pairs[2 * std::size_t{pair}], 2);
+}
+
+// Writes the decimal digits of magnitude so that the last one lands just
+// before end, two at a time; returns where the first one is.
+unsigned char* decimal_digits(std::uint32_t magnitude, unsigned char* end) {
+  while (magnitude >= 100) {
+    const std::uint32_t rest = magnitude / 100;
+    end -= 2;
+    put_pair(end, magnitude - rest * 100);
+    magnitude = rest;
+  }
+  if (magnitude < 10) {
+    *--end = static_cast<unsigned char>('0' + magnitude);
+    return end;
+  }
+  end -= 2;
+  put_pair(end, magnitude);
+  return end;
+}
+
+// Puts length bytes of text where the block fills on the way: as much as
+// fills it, which is then written, and the rest after it.
+[[gnu::noinline]] void put_text(TextFiles& files, const unsigned char* text, std::size_t length) {
+  OutputFile& out = files.output;
+  const std::size_t part = std::min(length, output_block - out.used);
+  std::memcpy(out.buffer + out.used, text, part);
+  out.used += part;
+  if (out.used == output_block)
+    write_block(files);
+  std::memcpy(out.buffer + out.used, text + part, length - part);
+  out.used += length - part;
+}
+
+// The value of a whole token, or 0 with code 106 recorded for one that is
+// no integer.
+std::int32_t parsed(TextFiles& files, const unsigned char* token, std::size_t length) {
+  std::int32_t value = 0;
+  if (parse_integer(token, length, value))
+    return value;
+  record(files, {invalid_numeric_input, false});
+  return 0;
+}
+
+// Reads the token that starts at byte `from` of the buffer (or the first
+// after it, if that is a blank) as read_integer does, for every token but
+// its common one. A token that lies in the buffer whole, with the byte that
+// ends it, is parsed where it lies; any other is read byte by byte through
+// peek, refilling the buffer on the way. Kept out of read_integer, whose
+// common path then needs none of the registers and stack that this one
+// does.
+[[gnu::noinline]] std::int32_t read_token(TextFiles& files, std::size_t from) {
+  InputFile& in = files.input;
+  in.next = from;
+  const unsigned char* const start = in.buffer + from;
+  const std::size_t room = std::min(in.filled - std::min(from, in.filled), max_token);
+  std::size_t whole = 0;
+  while (whole < room && start[whole] > last_blank)
+    ++whole;
+  if (whole > 0 && (whole == max_token || whole < room)) {
+    in.next = from + whole;
+    return parsed(files, start, whole);
+  }
+
+  int c = peek(files);
+  while (c != end_of_input && c <= last_blank) {
+    ++files.input.next;
+    c = peek(files);
+  }
+  if (c == end_of_input)
+    return 0;
+
+  unsigned char token[max_token];
+  std::size_t length = 0;
+  while (length < max_token && c > last_blank) {
+    token[length++] = static_cast<unsigned char>(c);
+    ++files.input.next;
+    c = peek(files);
+  }
+  return parsed(files, token, length);
+}
+
+// Reads a token of 8 or more decimal digits, with or without a "-", that
+// starts at byte `from` of the buffer, as read_integer does: where it has
+// at most 10 digits, a value in range and lies in the buffer whole, with
+// the blank that ends it, from there eight bytes at a time, and otherwise
+// through read_token.
+[[gnu::noinline]] std::int32_t read_long_decimal(TextFiles& files, std::size_t from) {
+  unsigned char* const buffer = files.input.buffer;
+  const bool negative = buffer[from] == '-';
+  const unsigned char* const digits = buffer + from + (negative ? 1 : 0);
+  // The first eight are digits, so the next eight bytes are within the
+  // buffer.
+  const std::uint64_t more = digit_lanes(digits + 8);
+  const std::size_t rest = digits_in(more);
+  std::uint64_t magnitude = value_of(digit_lanes(digits), 8);
+  if (rest == 1)
+    magnitude = magnitude * 10 + value_of(more, 1);
+  else if (rest == 2)
+    magnitude = magnitude * 100 + value_of(more, 2);
+  if (rest > 2 || digits[8 + rest] > last_blank ||
+      magnitude > (negative ? 2147483648U : 2147483647U))
+    return read_token(files, from);
+  files.input.next = static_cast<std::size_t>(digits + 8 + rest - buffer);
+  const auto bits = static_cast<std::uint32_t>(magnitude);
+  return static_cast<std::int32_t>(negative ? 0U - bits : bits);
 }
 
 } // namespace
@@ -107,17 +275,24 @@ bool parse_integer(const unsigned char* token, std::size_t length, std::int32_t&
       magnitude = magnitude * 16 + static_cast<std::uint32_t>(digit);
     }
   } else {
-    // The magnitude of -2147483648 is one more than that of 2147483647; a
-    // digit that would pass the limit is refused before the multiply.
-    const std::uint32_t limit = negative ? 2147483648U : 2147483647U;
+    // Past its leading zeros a value in range has at most 10 digits, which
+    // 64 bits hold whole; the magnitude of -2147483648 is one more than
+    // that of 2147483647.
+    std::size_t significant = i;
+    while (significant < length && token[significant] == '0')
+      ++significant;
+    if (length - significant > 10)
+      return false;
+    std::uint64_t whole = 0;
     for (; i < length; ++i) {
-      if (token[i] < '0' || token[i] > '9')
+      const unsigned digit = token[i] - 48U;
+      if (digit > 9)
         return false;
-      const auto digit = static_cast<std::uint32_t>(token[i] - '0');
-      if (magnitude > (limit - digit) / 10)
-        return false;
-      magnitude = magnitude * 10 + digit;
+      whole = whole * 10 + digit;
     }
+    if (whole > (negative ? 2147483648U : 2147483647U))
+      return false;
+    magnitude = static_cast<std::uint32_t>(whole);
   }
   value = static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
   return true;
@@ -161,27 +336,27 @@ void open_input(TextFiles& files) {
 }
 
 std::int32_t read_integer(TextFiles& files) {
-  int c = peek(files);
-  while (c != end_of_input && c <= last_blank) {
-    ++files.input.next;
-    c = peek(files);
-  }
-  if (c == end_of_input)
-    return 0;
-
-  unsigned char token[max_token];
-  std::size_t length = 0;
-  while (length < max_token && c > last_blank) {
-    token[length++] = static_cast<unsigned char>(c);
-    ++files.input.next;
-    c = peek(files);
-  }
-  std::int32_t value = 0;
-  if (!parse_integer(token, length, value)) {
-    record(files, {invalid_numeric_input, false});
-    return 0;
-  }
-  return value;
+  // The common token, 1 to 7 decimal digits with or without a "-" before
+  // them, is read straight from the buffer when it and the blank that ends
+  // it lie there whole, eight bytes at a time. The byte past the filled
+  // part is no blank, digit or sign, so the scans stop there, and a token
+  // that reaches it is left to read_token, as is any other token.
+  unsigned char* const buffer = files.input.buffer;
+  const unsigned char* p = buffer + files.input.next;
+  while (blank[*p])
+    ++p;
+  const auto from = static_cast<std::size_t>(p - buffer);
+  const bool negative = *p == '-';
+  const unsigned char* const digits = p + (negative ? 1 : 0);
+  const std::uint64_t lanes = digit_lanes(digits);
+  const std::size_t length = digits_in(lanes);
+  if (length == 8)
+    return read_long_decimal(files, from);
+  if (length == 0 || digits[length] > last_blank)
+    return read_token(files, from);
+  files.input.next = static_cast<std::size_t>(digits + length - buffer);
+  const auto magnitude = static_cast<std::uint32_t>(value_of(lanes, length));
+  return static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
 }
 
 void skip_line(TextFiles& files) {
@@ -199,23 +374,27 @@ void create_output(TextFiles& files) {
 }
 
 void write_integer(TextFiles& files, std::int32_t value) {
-  // The digits from the units up, at the end of a buffer that holds the
-  // longest value, -2147483648.
-  unsigned char text[11];
-  std::size_t first = sizeof text;
+  // The text is made at the end of the first half of a scratch buffer, and
+  // when it does not fill the block, the sixteen bytes from its first
+  // character on are copied in one go: the text, at most 11 bytes (as in
+  // -2147483648), and after it bytes that what is written next replaces.
+  unsigned char scratch[2 * output_slack];
+  unsigned char* const end = scratch + output_slack;
   const auto bits = static_cast<std::uint32_t>(value);
-  std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
-  do {
-    text[--first] = static_cast<unsigned char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  unsigned char* first = decimal_digits(value < 0 ? 0U - bits : bits, end);
   if (value < 0)
-    text[--first] = '-';
-  for (std::size_t i = first; i < sizeof text; ++i)
-    put(files, text[i]);
+    *--first = '-';
+  const auto length = static_cast<std::size_t>(end - first);
+  OutputFile& out = files.output;
+  if (out.used + length >= output_block) {
+    put_text(files, first, length);
+    return;
+  }
+  std::memcpy(out.buffer + out.used, first, output_slack);
+  out.used += length;
 }
 
-void write_char(TextFiles& files, char c) { put(files, static_cast<unsigned char>(c)); }
+void write_full_block(TextFiles& files) { write_block(files); }
 
 void end_line(TextFiles& files) {
   put(files, '\r');
@@ -235,10 +414,8 @@ void close_output(TextFiles& files) {
   out.file = no_handle;
 }
 
-void check(TextFiles& files, std::uint32_t location) {
+void stop_with_report(TextFiles& files, std::uint32_t location) {
   const Failure failure = files.failure;
-  if (failure.code == 0)
-    return;
   // The run ends with this failure's report, whatever writing out the buffer
   // and closing the files give.
   if (files.output.file != no_handle) {

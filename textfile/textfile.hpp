@@ -17,7 +17,17 @@ namespace textfile {
 
 inline constexpr std::size_t input_block = 4096;
 inline constexpr std::size_t output_block = 128;
+// Room after the output block, so that a number's text can be copied into
+// it with one copy of a fixed size.
+inline constexpr std::size_t output_slack = 16;
 inline constexpr std::size_t max_token = 32;
+
+// The byte kept just past the filled part of the input buffer: no blank,
+// digit or sign, so a scan for a number stops at it. The buffer has room
+// for it and seven more, so that eight bytes can be read from any byte up
+// to it.
+inline constexpr unsigned char past_filled = '#';
+inline constexpr std::size_t input_slack = 8;
 
 struct InputFile {
   const char* name = nullptr;
@@ -25,7 +35,7 @@ struct InputFile {
   std::size_t next = 0;   // first unread byte of buffer
   std::size_t filled = 0; // bytes of buffer that hold input
   bool at_end = false;    // the system reported the end of the file
-  unsigned char buffer[input_block] = {};
+  unsigned char buffer[input_block + input_slack] = {past_filled};
 };
 
 struct OutputFile {
@@ -33,7 +43,7 @@ struct OutputFile {
   Handle file = no_handle;
   bool disk = true; // a disk file: flush_output leaves its buffer alone
   std::size_t used = 0;
-  unsigned char buffer[output_block] = {};
+  unsigned char buffer[output_block + output_slack] = {};
 };
 
 struct TextFiles {
@@ -67,16 +77,32 @@ void skip_line(TextFiles& files);
 // Creates the output file, or truncates it, letting other processes read it.
 void create_output(TextFiles& files);
 void write_integer(TextFiles& files, std::int32_t value);
-void write_char(TextFiles& files, char c);
 void end_line(TextFiles& files); // CR LF
+
+// Writes out the output buffer, which has just filled.
+void write_full_block(TextFiles& files);
+
+inline void write_char(TextFiles& files, char c) {
+  OutputFile& out = files.output;
+  out.buffer[out.used++] = static_cast<unsigned char>(c);
+  if (out.used == output_block)
+    write_full_block(files);
+}
+
 // Writes the buffer out only when the output is no disk file (a device, a
 // pipe); a disk file receives its bytes when a block fills or at close.
 void flush_output(TextFiles& files);
 void close_output(TextFiles& files);
 
-// Ends the program with the failure report and exit status 1 if a failure is
-// recorded; location is printed in the report and identifies this check.
-void check(TextFiles& files, std::uint32_t location);
+// Ends the program with the report of the recorded failure and exit status
+// 1; location is printed in the report and identifies the check.
+[[noreturn]] void stop_with_report(TextFiles& files, std::uint32_t location);
+
+// Ends the program as stop_with_report does if a failure is recorded.
+inline void check(TextFiles& files, std::uint32_t location) {
+  if (files.failure.code != 0) [[unlikely]]
+    stop_with_report(files, location);
+}
 
 // Parses one whole token: an optional "+" or "-", then either decimal digits
 // with a value in -2147483648..2147483647 (leading zeros allowed), or

@@ -83,6 +83,24 @@ const TokenCase token_cases[] = {
     {"lone_cr_ends_no_line", "1 a\r2\r3", {r(1), skip(), r(0)}},
     {"skip_at_end_of_input", "7", {r(7), skip(), skip(), r(0)}},
     {"skip_consumes_several_tokens", "1 2 3\n4", {r(1), skip(), r(4)}},
+    {"decimal_lengths_one_to_ten",
+     "1234567 12345678 123456789 1234567890 -1234567 -12345678 -123456789 -1234567890",
+     {r(1234567), r(12345678), r(123456789), r(1234567890), r(-1234567), r(-12345678),
+      r(-123456789), r(-1234567890)}},
+    {"ten_digits_past_the_range",
+     "4294967295 4294967296 9999999999 2147483657 -2147483658",
+     {bad(), bad(), bad(), bad(), bad()}},
+    {"eleven_digits_and_more",
+     "02147483647 -02147483648 00000000001 12345678901 -99999999999",
+     {r(INT_MAX), r(INT_MIN), r(1), bad(), bad()}},
+    {"digits_then_another_byte",
+     "1234567a 12345678a 1234567890a 12# 1-2",
+     {bad(), bad(), bad(), bad(), bad()}},
+    {"hash_is_an_ordinary_byte", "# 5 #6", {bad(), r(5), bad()}},
+    {"ctrl_z_after_a_long_token",
+     "1234567890\x1A"
+     "5",
+     {r(1234567890), r(0)}},
     {"token_across_input_blocks", blanks_to_block_end + "12345 6", {r(12345), r(6)}},
     {"skip_across_input_blocks", "1" + blanks_to_block_end + "xyz\n9", {r(1), skip(), r(9)}},
 };
@@ -118,6 +136,41 @@ INSTANTIATE_TEST_SUITE_P(TextFile, Tokens, testing::ValuesIn(token_cases),
                            return std::string(param.param.name);
                          });
 
+// Every decimal length, with and without a sign, ending just before, at and
+// just after the end of the first input block, and one ending the file.
+TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
+  e2e::TempDir dir;
+  const std::string path = (dir.path() / "in").string();
+  for (const std::string digits :
+       {"7", "12", "1234567", "12345678", "123456789", "1234567890", "2147483648", "01234567890"}) {
+    for (const std::string sign : {"", "-"}) {
+      const std::string token = sign + digits;
+      const long long expected = std::stoll(token);
+      const bool valid = expected >= INT_MIN && expected <= INT_MAX;
+      for (std::size_t end = textfile::input_block - 1; end <= textfile::input_block + 1; ++end) {
+        for (const std::string after : {" 9", ""}) {
+          std::string input(end - token.size(), ' ');
+          input += token;
+          input += after;
+          e2e::write_file(path, input);
+          textfile::TextFiles files = textfile::files_named(path.c_str(), "unused");
+          textfile::open_input(files);
+          const std::int32_t value = textfile::read_integer(files);
+          std::string where = token;
+          where += " ending at " + std::to_string(end) + ", then \"" + after + "\"";
+          EXPECT_EQ(files.failure.code, valid ? 0 : textfile::invalid_numeric_input) << where;
+          if (valid) {
+            EXPECT_EQ(value, expected) << where;
+          }
+          files.failure = {};
+          EXPECT_EQ(textfile::read_integer(files), after.empty() ? 0 : 9) << where;
+          EXPECT_EQ(files.failure.code, 0) << where;
+        }
+      }
+    }
+  }
+}
+
 TEST(TextFileOutput, BlocksOf128BytesReachTheFileWhenFull) {
   e2e::TempDir dir;
   const std::filesystem::path path = dir.path() / "out";
@@ -138,6 +191,33 @@ TEST(TextFileOutput, BlocksOf128BytesReachTheFileWhenFull) {
   textfile::close_output(files);
   EXPECT_EQ(files.failure.code, 0);
   EXPECT_EQ(e2e::read_file(path), std::string(127, 'a') + "b-2147483648\r\n0");
+}
+
+// Numbers of every length written from every place in a block: the file
+// holds their text exactly, and before the close only whole blocks.
+TEST(TextFileOutput, NumbersCrossingBlockEndsAreWrittenWhole) {
+  e2e::TempDir dir;
+  const std::filesystem::path path = dir.path() / "out";
+  const std::string name = path.string();
+  const std::int32_t numbers[] = {INT_MIN, -1234567890, -5, 0, 7, 42, 12345, 99999999, INT_MAX};
+  for (std::size_t lead = 0; lead < textfile::output_block; ++lead) {
+    textfile::TextFiles files = textfile::files_named("unused", name.c_str());
+    textfile::create_output(files);
+    std::string expected(lead, 'a');
+    for (std::size_t i = 0; i < lead; ++i)
+      textfile::write_char(files, 'a');
+    for (int round = 0; round < 3; ++round) {
+      for (const std::int32_t number : numbers) {
+        textfile::write_integer(files, number);
+        textfile::write_char(files, ' ');
+        expected += std::to_string(number) + " ";
+      }
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), expected.size() / 128 * 128) << lead;
+    textfile::close_output(files);
+    EXPECT_EQ(files.failure.code, 0);
+    EXPECT_EQ(e2e::read_file(path), expected) << lead;
+  }
 }
 
 TEST(TextFileOutput, CreateTruncatesAnOldFile) {
