@@ -9,9 +9,7 @@
 #include "selection.hpp"
 #include "textfile.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
@@ -34,11 +32,8 @@ std::uint16_t taken_list[pickcheap::capacity + 1]; // entries 1 to M
 } // namespace
 
 int main() {
-  // The tables are cleared whole, whatever N: their storage is reserved for
-  // the whole run, so the run's memory does not depend on the input.
-  std::fill(std::begin(cost), std::end(cost), std::uint16_t{0});
-  std::fill(std::begin(taken_list), std::end(taken_list), std::uint16_t{0});
-
+  // The tables start as zeros, as all static storage does, and a run
+  // touches only the part of them that its input uses.
   textfile::open_input(files);
   textfile::check(files, after_open);
 

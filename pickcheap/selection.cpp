@@ -8,7 +8,6 @@
 #include "selection.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace pickcheap {
@@ -16,7 +15,7 @@ namespace {
 
 constexpr std::int32_t costs = std::numeric_limits<std::uint16_t>::max() + 1;
 
-std::uint16_t items_of_cost[costs]; // how many of cost[1 .. n] have each cost
+std::uint16_t items_of_cost[costs]; // how many of cost[1 .. n] have each cost; zeros between calls
 static_assert(capacity <= std::numeric_limits<std::uint16_t>::max(),
               "the counts of a cost and the taken positions are 16-bit");
 static_assert(capacity <= std::numeric_limits<std::int16_t>::max(),
@@ -27,16 +26,18 @@ static_assert(capacity <= std::numeric_limits<std::int16_t>::max(),
 std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
                           std::uint16_t* taken_list) {
   const std::int32_t items = n > 0 ? n : 0;
-  std::fill(std::begin(items_of_cost), std::end(items_of_cost), std::uint16_t{0});
-  for (std::int32_t i = 1; i <= items; ++i)
+  std::int32_t highest = 0; // the highest cost that occurs
+  for (std::int32_t i = 1; i <= items; ++i) {
     ++items_of_cost[cost[i]];
+    highest = std::max(highest, std::int32_t{cost[i]});
+  }
 
   // Every item cheaper than last_cost is taken, and the first last_count
   // items of last_cost itself.
   std::int32_t left = budget;
   std::int32_t last_cost = costs;
   std::int32_t last_count = 0;
-  for (std::int32_t c = 0; c < costs && left >= 0; ++c) {
+  for (std::int32_t c = 0; c <= highest && left >= 0; ++c) {
     const std::int32_t count = items_of_cost[c];
     if (count == 0)
       continue;
@@ -50,6 +51,8 @@ std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_
   }
   if (left < 0) // a negative budget takes nothing, not even an item of cost 0
     last_cost = 0;
+  // The counts go back to zeros, as they start, for the next call.
+  std::fill_n(items_of_cost, highest + 1, std::uint16_t{0});
 
   std::int16_t taken = 0;
   for (std::int32_t i = 1; i <= items; ++i) {
