@@ -118,6 +118,9 @@ Measure measure(const std::vector<std::string>& command, const Input& input, int
   return m;
 }
 
+// The file in which an I/O-only floor finds the answer that it writes.
+const char* const io_only_answer = "olymp.answer";
+
 // One untraced run of program in dir, in milliseconds.
 double run_once(const char* program, const fs::path& dir) {
   (void)std::fflush(stdout);
@@ -148,12 +151,25 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Program and floor in turn, on the same input, runs times each after a
-// warm-up of both; both must write the same output file.
-Pair alternate(const char* program, const char* floor, const Input& input, int runs) {
-  const fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(::getpid()));
+// A folder holding the input, and for an I/O-only floor the answer, which
+// answer_by (a program that computes it) writes first.
+fs::path prepared(const Input& input, const char* answer_by) {
+  fs::path dir = fs::temp_directory_path() / ("bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   { std::ofstream(dir / input.file, std::ios::binary) << input.bytes; }
+  if (answer_by != nullptr) {
+    (void)run_once(answer_by, dir);
+    fs::copy_file(dir / input.output, dir / io_only_answer, fs::copy_options::overwrite_existing);
+    fs::remove(dir / input.output);
+  }
+  return dir;
+}
+
+// Program and floor in turn, on the same input, runs times each after a
+// warm-up of both; both must write the same output file.
+Pair alternate(const char* program, const char* floor, const Input& input, int runs,
+               const char* answer_by = nullptr) {
+  const fs::path dir = prepared(input, answer_by);
   Pair pair;
   (void)run_once(floor, dir);
   const std::string floor_output = read_all(dir / input.output);
@@ -170,6 +186,34 @@ Pair alternate(const char* program, const char* floor, const Input& input, int r
   pair.floor_ms = median(floor_ms);
   pair.ratio = median(ratios);
   return pair;
+}
+
+// The instructions that one run of program executes, as callgrind counts
+// them, or -1 without valgrind. Counts do not depend on what else the
+// machine is doing.
+long long instructions(const char* program, const Input& input, const char* answer_by = nullptr) {
+  const fs::path dir = prepared(input, answer_by);
+  const fs::path report = dir / "callgrind.txt";
+  (void)std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.c_str()) != 0 || std::freopen("/dev/null", "r", stdin) == nullptr ||
+        std::freopen("/dev/null", "w", stdout) == nullptr ||
+        std::freopen(report.c_str(), "w", stderr) == nullptr)
+      ::_exit(127);
+    ::execlp("valgrind", "valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program,
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  long long count = -1;
+  std::ifstream text(report);
+  for (std::string line; std::getline(text, line);)
+    if (const auto at = line.find("Collected :"); at != std::string::npos)
+      count = std::strtoll(line.c_str() + at + 11, nullptr, 10);
+  fs::remove_all(dir);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? count : -1;
 }
 
 std::string with_count(const std::vector<std::int64_t>& numbers, const std::string& head) {
@@ -204,6 +248,15 @@ std::vector<std::int64_t> small_costs(int n) {
   costs.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     costs.push_back(random() % 4);
+  return costs;
+}
+
+std::vector<std::int64_t> tight_costs(int n) {
+  std::mt19937 random(17);
+  std::vector<std::int64_t> costs;
+  costs.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    costs.push_back(1 + random() % 10000);
   return costs;
 }
 
@@ -318,6 +371,65 @@ int main(int argc, char** argv) {
     all_same = all_same && pair.same;
     std::printf("| %s | %.2f | %.2f | %.2f | %s |\n", input->label.c_str(), pair.program_ms,
                 pair.floor_ms, pair.ratio, pair.same ? "yes" : "NO");
+  }
+
+  // pickcheap against a program that makes the same file operations and
+  // nothing else: it is handed the answer, computed by the floor above.
+  std::vector<Input> io_runs;
+  for (const int n : {10000, 32767}) {
+    const std::string size = "pickcheap, N = " + std::to_string(n);
+    io_runs.push_back({size + ", all taken", "pickcheap", PICKCHEAP_PATH, nullptr, "olymp.in",
+                       "olymp.out", olymp_input(n, 32767, small_costs(n))});
+    io_runs.push_back({size + ", tight budget", "pickcheap", PICKCHEAP_PATH, nullptr, "olymp.in",
+                       "olymp.out", olymp_input(n, 1000, tight_costs(n))});
+  }
+  std::printf("\nAgainst the I/O-only program (%s reads the input, then writes the answer that it\n"
+              "is handed in a second file in 128-byte blocks): median of %d alternating untraced\n"
+              "runs of each, and the median ratio of neighbouring runs.\n\n",
+              "io_only_pickcheap.c", pair_runs);
+  std::printf(
+      "| run | program ms | I/O-only ms | ratio | same bytes |\n|---|---:|---:|---:|---|\n");
+  for (const Input& input : io_runs) {
+    const Pair pair =
+        alternate(input.path, IO_ONLY_PICKCHEAP_PATH, input, pair_runs, FLOOR_PICKCHEAP_PATH);
+    all_same = all_same && pair.same;
+    std::printf("| %s | %.2f | %.2f | %.2f | %s |\n", input.label.c_str(), pair.program_ms,
+                pair.floor_ms, pair.ratio, pair.same ? "yes" : "NO");
+  }
+
+  // The same work in instructions: what the text-file layer and the solver
+  // add per item (or per value) to a run.
+  std::printf("\nInstructions of one run under callgrind, and per item (or value): the\n"
+              "program's, and its excess over the floor's (pickcheap's I/O-only program;\n"
+              "for chainstub the start-up floor above).\n\n");
+  std::printf("| run | program | floor | per item | excess per item |\n"
+              "|---|---:|---:|---:|---:|\n");
+  const Input values{"chainstub, 10000 values",
+                     "chainstub",
+                     CHAINSTUB_PATH,
+                     nullptr,
+                     "chain.in",
+                     "chain.out",
+                     chain_input(mixed_values(10000))};
+  // Each run of io_runs, then chainstub's.
+  std::vector<std::pair<const Input*, int>> counted;
+  counted.reserve(io_runs.size() + 1);
+  for (const Input& input : io_runs)
+    counted.emplace_back(&input, input.label.find("32767") != std::string::npos ? 32767 : 10000);
+  counted.emplace_back(&values, 10000);
+  for (const auto& [input, items] : counted) {
+    const long long program = instructions(input->path, *input);
+    if (program < 0) {
+      std::printf("| %s | valgrind is not installed or failed | - | - | - |\n",
+                  input->label.c_str());
+      continue;
+    }
+    const bool olymp = input->file == "olymp.in";
+    const long long floor = olymp
+                                ? instructions(IO_ONLY_PICKCHEAP_PATH, *input, FLOOR_PICKCHEAP_PATH)
+                                : instructions(FLOOR_CHAINSTUB_PATH, *input);
+    std::printf("| %s | %lld | %lld | %.1f | %.1f |\n", input->label.c_str(), program, floor,
+                static_cast<double>(program) / items, static_cast<double>(program - floor) / items);
   }
 
   std::printf("\nHow the cost grows (median wall time of %d runs; divchain's grows with n "
