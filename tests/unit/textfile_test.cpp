@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(TextFile, Tokens, testing::ValuesIn(token_cases),
 // just after the end of the first input block, and one ending the file.
 TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
   e2e::TempDir dir;
-  const std::string path = (dir.path() / "in").string();
+  int files_made = 0; // a file of its own each time: the input is never closed
   for (const std::string digits :
        {"7", "12", "1234567", "12345678", "123456789", "1234567890", "2147483648", "01234567890"}) {
     for (const std::string sign : {"", "-"}) {
@@ -149,6 +149,7 @@ TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
       const bool valid = expected >= INT_MIN && expected <= INT_MAX;
       for (std::size_t end = textfile::input_block - 1; end <= textfile::input_block + 1; ++end) {
         for (const std::string after : {" 9", ""}) {
+          const std::string path = (dir.path() / ("in" + std::to_string(++files_made))).string();
           std::string input(end - token.size(), ' ');
           input += token;
           input += after;
