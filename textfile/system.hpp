@@ -1,8 +1,9 @@
 // The operating system beneath the text-file layer, and nothing else.
 //
 // The layer makes every system call through `os`, a table of the few calls it
-// needs. Each system has one file that fills the table with its own calls,
-// system_linux.cpp or system_windows.cpp, and the build picks one. The
+// needs. Each system has its file that fills the table with its own calls,
+// system_posix.cpp (Linux and WASI) or system_windows.cpp, and the build
+// picks one. The
 // system's side also turns its own error numbers (errno, GetLastError) into
 // the layer's failure codes, so the layer never sees them.
 //
@@ -62,10 +63,14 @@ struct System {
   void (*write_error)(const char* text, std::size_t length);
 };
 
+// Declarations only, initialised where they are defined; clang-tidy takes
+// them for definitions when it checks a WebAssembly build.
 // The calls of the system the build is for.
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 extern const System native_system;
 
 // The calls the layer makes.
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 extern const System& os;
 
 } // namespace textfile
