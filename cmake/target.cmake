@@ -3,7 +3,7 @@
 # enables): Debian's cross g++ for Linux, linked statically, the
 # tests too, so that the emulator that runs them here (qemu-user, named as
 # the launcher: the machine need not register it with the kernel) needs no
-# target libraries; MinGW-w64 g++ for Windows, linked statically so that the
+# target libraries; clang for WASI; MinGW-w64 g++ for Windows, linked statically so that the
 # programs import system DLLs only, with no time stamp and no symbols, so
 # that two builds of the same source are byte for byte the same.
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
@@ -31,6 +31,18 @@ if(target_system STREQUAL "windows")
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
   set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT -s)
   find_program(CMAKE_CROSSCOMPILING_EMULATOR ${target_launcher} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+elseif(target_system STREQUAL "wasi")
+  # clang for WebAssembly, on Debian's WASI C library and C++ runtime; the
+  # launcher, a Node.js script of the tests, runs the programs.
+  set(CMAKE_SYSTEM_NAME WASI)
+  list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+  find_program(CMAKE_CXX_COMPILER REQUIRED NAMES clang++-14)
+  find_program(CMAKE_C_COMPILER REQUIRED NAMES clang-14)
+  set(CMAKE_CXX_COMPILER_TARGET ${target_triple})
+  set(CMAKE_C_COMPILER_TARGET ${target_triple})
+  set(CMAKE_SYSROOT /usr)
+  find_program(CMAKE_CROSSCOMPILING_EMULATOR ${target_launcher}
+    PATHS ${CMAKE_CURRENT_LIST_DIR}/../packaging NO_DEFAULT_PATH)
 else()
   set(CMAKE_SYSTEM_NAME Linux)
   find_program(CMAKE_CXX_COMPILER REQUIRED NAMES ${target_triple}-g++ ${target_triple}-g++-12)
@@ -39,7 +51,9 @@ else()
   find_program(CMAKE_CROSSCOMPILING_EMULATOR ${target_launcher})
 endif()
 
-set(CMAKE_FIND_ROOT_PATH /usr/${target_triple})
+if(NOT target_system STREQUAL "wasi") # whose libraries CMAKE_SYSROOT finds
+  set(CMAKE_FIND_ROOT_PATH /usr/${target_triple})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

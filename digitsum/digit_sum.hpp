@@ -21,9 +21,17 @@ constexpr std::uint16_t sum_of(const std::uint8_t (&digits)[max_digits + 1]) {
   return sum;
 }
 
-#ifdef __SIZEOF_INT128__
-// The product as one 128-bit integer, where the compiler has one (64-bit
-// processors).
+// A 128-bit integer where the processor has 64-bit registers. The compiler
+// of a 32-bit processor may have one too (WebAssembly's), made of calls to
+// its runtime library, which then need not be there.
+#if defined(__SIZEOF_INT128__) && UINTPTR_MAX > 0xFFFFFFFFU
+#define DIGITSUM_128_BIT 1
+#else
+#define DIGITSUM_128_BIT 0
+#endif
+
+#if DIGITSUM_128_BIT
+// The product as one 128-bit integer.
 constexpr std::uint16_t digit_sum_128(std::int32_t first, std::int32_t second, std::int32_t third) {
   __extension__ using Magnitude = unsigned __int128;
   Magnitude product =
@@ -72,7 +80,7 @@ constexpr std::uint16_t digit_sum_64(std::int32_t first, std::int32_t second, st
 // The sum of the decimal digits of |first * second * third|, the product
 // taken exactly, without wrapping.
 constexpr std::uint16_t digit_sum(std::int32_t first, std::int32_t second, std::int32_t third) {
-#ifdef __SIZEOF_INT128__
+#if DIGITSUM_128_BIT
   return digit_sum_128(first, second, third);
 #else
   return digit_sum_64(first, second, third);

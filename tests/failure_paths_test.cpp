@@ -46,7 +46,8 @@ std::string report(const std::string& module, const std::string& location,
 }
 
 // The system's own number for a full disk.
-const char* const disk_full = e2e::windows_programs ? "I/O error 112" : "I/O error 28";
+const std::string disk_full_message = "I/O error " + std::to_string(e2e::full_disk);
+const char* const disk_full = disk_full_message.c_str();
 
 const char* const olymp = "2 5\n1 2\n";
 const char* const sum = "2 3 4\n";
@@ -95,6 +96,8 @@ TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
   const e2e::Program program = e2e::program(c.program);
   if (e2e::windows_programs && c.situation == Situation::too_few_descriptors_for_output)
     GTEST_SKIP() << "cannot arise under wine: its server holds the files, not the program";
+  if (e2e::wasi_programs && c.situation == Situation::output_to_full_device)
+    GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
   if (e2e::emulated && c.situation == Situation::too_few_descriptors_for_output)
     GTEST_SKIP() << "cannot arise under an emulator: with every descriptor in use, the emulator "
                     "fails before the program runs";

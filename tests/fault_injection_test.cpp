@@ -114,11 +114,11 @@ struct Mode {
 
 // A general failure alone, and a full disk from then on, in the numbers of
 // the system the programs are built for.
+const std::string io_error_message = "I/O error " + std::to_string(e2e::io_error);
+const std::string full_disk_message = "I/O error " + std::to_string(e2e::full_disk);
 const Mode modes[] = {
-    e2e::windows_programs ? Mode{"single", 31, false, "I/O error 31"}
-                          : Mode{"single", EIO, false, "I/O error 5"},
-    e2e::windows_programs ? Mode{"every_later", 112, true, "I/O error 112"}
-                          : Mode{"every_later", ENOSPC, true, "I/O error 28"},
+    {"single", e2e::io_error, false, io_error_message.c_str()},
+    {"every_later", e2e::full_disk, true, full_disk_message.c_str()},
 };
 
 std::vector<std::string> lines_of(const fs::path& path) {
@@ -145,6 +145,8 @@ class FaultInjection : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   const Scenario& s = GetParam();
+  if (e2e::wasi_programs && s.output_is_device)
+    GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
   const std::string old_output = "old answer\r\n";
 
   // Prepares a fresh directory and runs the program in it.
@@ -230,7 +232,9 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
 // seam) is reported as a full device, once, instead of being repeated.
 TEST_P(FaultInjection, WriteThatMakesNoProgressIsAFullDevice) {
   const Scenario& s = GetParam();
-  const std::string full = e2e::windows_programs ? "I/O error 112" : "I/O error 28";
+  if (e2e::wasi_programs && s.output_is_device)
+    GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
+  const std::string& full = full_disk_message;
   e2e::TempDir traced;
   e2e::write_file(traced.path() / s.program.input, s.input);
   if (s.output_is_device)

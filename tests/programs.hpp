@@ -33,8 +33,17 @@ inline std::vector<std::string> launcher() {
 }
 
 inline constexpr bool windows_programs = WINDOWS_PROGRAMS != 0;
-// Linux programs of another processor, started under its emulator.
+// WebAssembly programs under a WASI runtime, which shows them only the
+// folder they run in.
+inline constexpr bool wasi_programs = WASI_PROGRAMS != 0;
+// Programs started under an emulator: Linux programs of another processor,
+// or WebAssembly ones.
 inline constexpr bool emulated = EMULATED != 0;
+
+// The error numbers of the system that the programs are built for: an I/O
+// error, and a full disk.
+inline constexpr int io_error = windows_programs ? 31 : wasi_programs ? 29 : 5;
+inline constexpr int full_disk = windows_programs ? 112 : wasi_programs ? 51 : 28;
 
 // The program called name, under test; with faults, its variant on the seam
 // that fails a chosen system call (a program that reports failures has one).

@@ -5,11 +5,12 @@
 //   contest-programs-check [OPTIONS] [PROGRAMS_DIR | --NAME PATH ...] [-- LAUNCHER ...]
 //
 // PROGRAMS_DIR holds the programs of the table of programs, each named as
-// its task or with ".exe" after it, directly or in a folder of that name (as
-// a build tree of this project does); --NAME PATH gives the program of the
-// task NAME. With neither, the programs of the runner's own release (beside
-// it, or in the build tree around it) are checked. A launcher, if given,
-// starts each program under test (for example wine for Windows programs).
+// its task or with ".exe" or ".wasm" after it, directly or in a folder of
+// that name (as a build tree of this project does); --NAME PATH gives the
+// program of the task NAME. With neither, the programs of the runner's own
+// release (beside it, or in the build tree around it) are checked. A
+// launcher, if given, starts each program under test (for example wine for
+// Windows programs, packaging/wasi-run for WebAssembly ones).
 // Every run is in a fresh directory holding only its files, with no
 // arguments and standard input on the null device.
 //
@@ -38,7 +39,7 @@
 //              expects exit status 1, a case without one status 0 and
 //              silence. Its module name is written as the task's name
 //              and stands for the file name of the program under test
-//              (with ".exe" after it on Windows).
+//              (with ".exe" after it on Windows, ".wasm" for WASI).
 // Prints one line for each failing case, saying what differed, and ends with
 // "N passed, N failed". Exit status 0 when every case passed (or no
 // difference was found), 1 otherwise, 2 for a wrong command line.
@@ -309,7 +310,7 @@ std::map<std::string, fs::path> programs_in(const fs::path& dir) {
   std::map<std::string, fs::path> found;
   for (const e2e::ProgramFiles& task : program_table)
     for (const fs::path& folder : {dir, dir / task.name})
-      for (const char* extension : {"", ".exe"}) {
+      for (const char* extension : {"", ".exe", ".wasm"}) {
         const fs::path candidate = folder / (std::string(task.name) + extension);
         if (!found.contains(task.name) && fs::is_regular_file(candidate))
           found[task.name] = candidate;

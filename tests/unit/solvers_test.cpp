@@ -214,7 +214,7 @@ TEST(DigitSum, AgreesWithTheExactProductUpTo28Digits) {
   EXPECT_GE(longest, 27U); // the random factors reached the long products
 }
 
-#ifdef __SIZEOF_INT128__
+#if DIGITSUM_128_BIT
 // The way of the processors without a 128-bit integer, in pieces of nine
 // digits, against the 128-bit product: every edge value in every position,
 // then random factors of every size.
