@@ -1,0 +1,199 @@
+// The page: the form, a run in a worker, and what the run left.
+import { programs } from './programs.js';
+
+const $ = (id) => document.getElementById(id);
+const form = $('run-form');
+const programChoice = $('program');
+let inputFileBytes = null; // the bytes of a chosen input file, or null for the text
+let oldFileBytes = null;
+let outputBytes = null;
+let worker = null;
+let timer = null;
+
+for (const program of programs) {
+  const option = document.createElement('option');
+  option.value = program.name;
+  option.textContent = `${program.name}: ${program.summary}`;
+  programChoice.append(option);
+}
+
+const chosen = () => programs.find((p) => p.name === programChoice.value);
+
+function showProgram() {
+  const program = chosen();
+  $('program-files').textContent = `reads ${program.input}, writes ${program.output}`;
+  $('input-name').textContent = program.input;
+}
+
+function showInputSource() {
+  $('input-source').textContent = inputFileBytes === null
+    ? 'The input file is the text above.'
+    : `The input file is the chosen file, ${inputFileBytes.length} bytes.`;
+}
+
+// The bytes of the text, with the chosen line ends.
+function textBytes(text, lineEnds) {
+  const normal = text.replace(/\r\n/g, '\n');
+  return new TextEncoder().encode(lineEnds === 'crlf' ? normal.replace(/\n/g, '\r\n') : normal);
+}
+
+async function fileBytes(file) {
+  return new Uint8Array(await file.arrayBuffer());
+}
+
+async function loadExample() {
+  const program = chosen();
+  const response = await fetch(`examples/${program.name}/${program.input}`);
+  inputFileBytes = null;
+  $('input-file').value = '';
+  $('input-text').value = new TextDecoder().decode(new Uint8Array(await response.arrayBuffer()));
+  $('line-ends').value = 'crlf';
+  $('no-input').checked = false;
+  showInputSource();
+}
+
+// Text with CR and LF made visible, every LF also ending its line.
+function visibleText(bytes) {
+  let text = '';
+  for (const byte of bytes) {
+    if (byte === 13) text += '\\r';
+    else if (byte === 10) text += '\\n\n';
+    else if (byte < 32 || byte === 127) text += `\\x${byte.toString(16).padStart(2, '0')}`;
+    else text += String.fromCharCode(byte);
+  }
+  return text;
+}
+
+// Sixteen bytes a row after the octal offset, as od -c shows them.
+function odBytes(bytes) {
+  const names = { 0: '\\0', 7: '\\a', 8: '\\b', 9: '\\t', 10: '\\n', 11: '\\v', 12: '\\f', 13: '\\r' };
+  const rows = [];
+  for (let at = 0; at < bytes.length; at += 16) {
+    let row = at.toString(8).padStart(7, '0');
+    for (const byte of bytes.subarray(at, at + 16)) {
+      const shown = names[byte] ??
+        (byte >= 32 && byte < 127 ? String.fromCharCode(byte) : byte.toString(8).padStart(3, '0'));
+      row += shown.padStart(4, ' ');
+    }
+    rows.push(row);
+  }
+  rows.push(bytes.length.toString(8).padStart(7, '0'));
+  return rows.join('\n');
+}
+
+function finish(state) {
+  clearTimeout(timer);
+  worker?.terminate();
+  worker = null;
+  $('run-state').textContent = state;
+  $('run').disabled = false;
+  $('stop').disabled = true;
+}
+
+function showResult(result, oldBytes) {
+  const program = chosen();
+  $('exit-status').textContent = String(result.status);
+  outputBytes = result.output;
+  if (outputBytes === null) {
+    $('output-state').textContent = `${program.output}: not there (not created)`;
+  } else {
+    const size = outputBytes.length === 1 ? '1 byte' : `${outputBytes.length} bytes`;
+    let state = `${program.output}: there, ${size}`;
+    if (oldBytes !== null) {
+      const same = oldBytes.length === outputBytes.length &&
+        oldBytes.every((byte, i) => byte === outputBytes[i]);
+      state += same ? '; the old file, unchanged' : '; written by this run';
+    } else {
+      state += '; created by this run';
+    }
+    $('output-state').textContent = state;
+  }
+  $('output-text').textContent = outputBytes === null ? '' : visibleText(outputBytes);
+  $('output-bytes').textContent = outputBytes === null ? '' : odBytes(outputBytes);
+  $('download').disabled = outputBytes === null;
+  // The report as the program wrote it, CR LF included.
+  $('stderr').textContent = new TextDecoder().decode(result.stderr);
+}
+
+async function run(event) {
+  event.preventDefault();
+  const program = chosen();
+  const input = $('no-input').checked
+    ? null
+    : inputFileBytes ?? textBytes($('input-text').value, $('line-ends').value);
+  let oldBytes = null;
+  if ($('old-output').checked) {
+    oldBytes = oldFileBytes ?? textBytes($('old-output-text').value, $('line-ends').value);
+  }
+  for (const id of ['exit-status', 'output-state']) $(id).textContent = '-';
+  for (const id of ['output-text', 'output-bytes', 'stderr']) $(id).textContent = '';
+  $('download').disabled = true;
+  $('run').disabled = true;
+  $('stop').disabled = false;
+  $('run-state').textContent = `Running ${program.name}...`;
+
+  worker = new Worker('worker.js', { type: 'module' });
+  worker.onmessage = ({ data }) => {
+    if (data.error) {
+      finish(`The run failed: ${data.error}`);
+      return;
+    }
+    showResult(data, oldBytes);
+    finish(`Finished: ${program.name} exited with status ${data.status}.`);
+  };
+  worker.onerror = (error) => finish(`The run failed: ${error.message}`);
+  const seconds = Number($('time-limit').value) || 20;
+  timer = setTimeout(() => finish(`Stopped: the run took longer than ${seconds} s.`), seconds * 1000);
+  worker.postMessage({ program, input, oldOutput: oldBytes });
+}
+
+programChoice.addEventListener('change', () => {
+  showProgram();
+  loadExample();
+});
+$('example').addEventListener('click', loadExample);
+$('input-file').addEventListener('change', async () => {
+  const file = $('input-file').files[0];
+  inputFileBytes = file ? await fileBytes(file) : null;
+  showInputSource();
+});
+$('clear-input-file').addEventListener('click', () => {
+  inputFileBytes = null;
+  $('input-file').value = '';
+  showInputSource();
+});
+$('old-output-file').addEventListener('change', async () => {
+  const file = $('old-output-file').files[0];
+  oldFileBytes = file ? await fileBytes(file) : null;
+  $('old-output-source').textContent = oldFileBytes === null
+    ? 'The old output file is the text above.'
+    : `The old output file is the chosen file, ${oldFileBytes.length} bytes.`;
+});
+$('input-text').addEventListener('input', () => {
+  inputFileBytes = null;
+  $('input-file').value = '';
+  showInputSource();
+});
+$('input-text').addEventListener('dragover', (event) => event.preventDefault());
+$('input-text').addEventListener('drop', async (event) => {
+  event.preventDefault();
+  const file = event.dataTransfer.files[0];
+  if (file) {
+    inputFileBytes = await fileBytes(file);
+    $('input-text').value = new TextDecoder().decode(inputFileBytes);
+    showInputSource();
+  }
+});
+$('stop').addEventListener('click', () => finish('Stopped.'));
+$('download').addEventListener('click', () => {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([outputBytes], { type: 'application/octet-stream' }));
+  link.download = chosen().output;
+  link.click();
+  URL.revokeObjectURL(link.href);
+});
+form.addEventListener('submit', run);
+
+showProgram();
+loadExample();
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
