@@ -3,8 +3,9 @@
 // file (or none) and the old output file chosen in their fields, Run
 // clicked, the output file downloaded with its button. The exit status,
 // standard error, whether the output file is there, and its bytes must be
-// what the case expects. Saves a screenshot of the page after the run of
-// the first example in SCREENSHOT. Chromium is the one on PATH, or the one
+// what the case expects. Last, without a network, the page must load again
+// and run an example from what its service worker keeps. Saves a
+// screenshot of the page after the run of the first example in SCREENSHOT. Chromium is the one on PATH, or the one
 // that CHROMIUM names; nothing is downloaded. playwright-core is taken from
 // NODE_MODULES, where npm ci put it.
 import { execFileSync } from 'node:child_process';
@@ -128,6 +129,22 @@ for (const program of programs) {
     else passed += 1;
   }
 }
+// Without a network, once loaded: the page and the programs come from the
+// service worker's store.
+try {
+  await page.evaluate(() => Promise.race([navigator.serviceWorker.ready,
+    new Promise((_, fail) => setTimeout(() => fail(new Error('no service worker')), 10000))]));
+  await page.context().setOffline(true);
+  await page.reload();
+  await choose(programs[0]);
+  const offline = await run();
+  if (offline.bytes === null || !offline.bytes.equals(expected))
+    problems.push(`offline: the example of ${programs[0].name} does not run (${offline.state})`);
+} catch (error) {
+  problems.push(`offline: ${error.message.split('\n')[0]}`);
+}
+await page.context().setOffline(false);
+
 await browser.close();
 server.close();
 for (const problem of problems) console.log(`FAILED ${problem}`);
