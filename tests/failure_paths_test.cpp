@@ -205,6 +205,9 @@ TEST(ModuleName, IsTheFileNameAtAnyPathLength) {
 TEST(ModuleName, IsTheFileNameHoweverTheProgramIsStarted) {
   if (e2e::windows_programs)
     GTEST_SKIP() << "wine starts a program by its path; windows_test covers the module name";
+  if (e2e::wasi_programs)
+    GTEST_SKIP() << "a WASI runtime opens the program by its path and names it by its "
+                    "argument; the case files cover the module name";
   if (e2e::emulated)
     GTEST_SKIP() << "qemu-user opens the program by its path, as its argument";
   struct Way {
