@@ -4,9 +4,10 @@
 # Declares one of the programs that the project ships, from main.cpp of the
 # calling folder: its name, the input and output file names fixed in it, a
 # summary of its answer, and whether it checks its file operations and
-# reports a failure (REPORTS_FAILURES: it is built on the text-file layer,
-# and with BUILD_TEST_PROGRAMS also as NAME_faults, the same program on the
-# seam that fails a chosen system call). Everything that every program has
+# reports a failure (REPORTS_FAILURES: it is built on the text-file layer).
+# With BUILD_TEST_PROGRAMS a program on the layer's system calls is built
+# also as NAME_faults, the same program on the seam that fails a chosen
+# system call and traces them. Everything that every program has
 # follows from this call: the install rules of the program, its manual page
 # man/NAME.1 and its example examples/NAME/, and its row in the table of
 # programs that the tests, the packaging and the scripts read
@@ -23,15 +24,21 @@ function(add_contest_program name)
   endforeach()
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  # A program whose files go through the text-file layer's system calls
+  # (every one that reports failures, and one that names textfile among its
+  # LIBRARIES) is built as NAME_faults too, with BUILD_TEST_PROGRAMS.
+  set(seam_libraries ${arg_LIBRARIES})
+  list(TRANSFORM seam_libraries REPLACE "^textfile$" textfile_faults)
   if(arg_REPORTS_FAILURES)
     target_link_libraries(${name} PRIVATE textfile)
-    if(BUILD_TEST_PROGRAMS)
-      add_executable(${name}_faults main.cpp)
-      target_link_libraries(${name}_faults PRIVATE ${arg_LIBRARIES} textfile_faults)
-    endif()
+    list(APPEND seam_libraries textfile_faults)
     set(reports 1)
   else()
     set(reports 0)
+  endif()
+  if(BUILD_TEST_PROGRAMS AND "textfile_faults" IN_LIST seam_libraries)
+    add_executable(${name}_faults main.cpp)
+    target_link_libraries(${name}_faults PRIVATE ${seam_libraries})
   endif()
   # A static Linux program has no program interpreter and runs on any Linux
   # of its processor, whatever its C library; Windows programs are always

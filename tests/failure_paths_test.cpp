@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -160,6 +162,32 @@ INSTANTIATE_TEST_SUITE_P(Programs, FailurePaths, testing::ValuesIn(failure_cases
                            return std::string(param.param.name);
                          });
 
+// A file size limit that cuts the answer short: the write that reaches it
+// writes what fits, the next one fails with the system's "file too large"
+// (27), and the report says so; the file keeps what fitted. pickcheap's
+// answer for 80 items all taken is 234 bytes: a block of 128, then 106 at
+// the close, of which 72 fit under a limit of 200.
+TEST(FailurePaths, FileSizeLimitCutsTheAnswerAndIsReported) {
+  if (e2e::windows_programs || e2e::wasi_programs)
+    GTEST_SKIP() << "a file size limit of Linux's (RLIMIT_FSIZE) binds a Linux program only";
+  std::string input = "80 0\n";
+  std::string answer = "80\r\n";
+  for (int i = 1; i <= 80; ++i) {
+    input += "0 ";
+    answer += (i > 1 ? " " : "") + std::to_string(i);
+  }
+  ASSERT_EQ(answer.size(), 234U);
+  const e2e::Program program = e2e::program("pickcheap");
+  e2e::Options options;
+  options.limits = {{RLIMIT_FSIZE, 200}};
+  options.ignored_signals = {SIGXFSZ};
+  const e2e::Result result = e2e::run_case(program, input, std::nullopt, options);
+  EXPECT_EQ(result.run.status, 1);
+  EXPECT_EQ(result.run.out, "");
+  EXPECT_EQ(result.run.err, report(e2e::module_name(program), "00401080", "I/O error 27"));
+  EXPECT_EQ(result.output, answer.substr(0, 200));
+}
+
 // The module name is the program's own file name, wherever the program lies
 // and whatever happens to its file while it runs.
 
@@ -220,6 +248,7 @@ TEST(ModuleName, IsTheFileNameHoweverTheProgramIsStarted) {
       {"execveat", e2e::Start::execveat},
       {"execveat O_PATH", e2e::Start::execveat_o_path},
       {"/proc/self/fd/N", e2e::Start::proc_self_fd},
+      {"/proc/PID/fd/N", e2e::Start::proc_pid_fd},
       {"memfd", e2e::Start::memfd},
   };
   const std::optional<std::string> argv0s[] = {std::nullopt, "", "judge", "/usr/bin/other"};
@@ -233,6 +262,36 @@ TEST(ModuleName, IsTheFileNameHoweverTheProgramIsStarted) {
       EXPECT_EQ(run.status, 1) << where;
       EXPECT_EQ(run.err, report("solution", "00403010", "File not found")) << where;
     }
+  }
+}
+
+// Under WASI the name is the last part of the first argument that the
+// runtime gives, after a folder of either system's kind. The arguments are
+// kept whole up to 8192 bytes with the NUL after each; past that, the
+// program names no module.
+TEST(ModuleName, IsTheLastPartOfTheArgumentThatAWasiRuntimeGives) {
+  if (!e2e::wasi_programs)
+    GTEST_SKIP() << "a WASI runtime names the program by its first argument; elsewhere the "
+                    "system names it";
+  const std::string file = "/chainstub.wasm";
+  const struct {
+    std::string argv0;
+    std::string name;
+  } rows[] = {
+      {"C:\\judge\\chainstub.wasm", "chainstub.wasm"},
+      {"/judge/chainstub.wasm", "chainstub.wasm"},
+      {"judge", "judge"},
+      {std::string(8191 - file.size(), 'd') + file, "chainstub.wasm"},
+      {std::string(8192 - file.size(), 'd') + file, ""},
+  };
+  for (const auto& row : rows) {
+    e2e::Program program = e2e::program("chainstub");
+    program.launcher.insert(program.launcher.begin() + 1, {"--argv0", row.argv0});
+    e2e::TempDir work;
+    const e2e::Run run = e2e::run_in(work.path(), program);
+    const std::string where = "argv[0] of " + std::to_string(row.argv0.size()) + " bytes";
+    EXPECT_EQ(run.status, 1) << where;
+    EXPECT_EQ(run.err, report(row.name, "00403010", "File not found")) << where;
   }
 }
 

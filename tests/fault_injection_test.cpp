@@ -13,11 +13,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,12 +29,16 @@ namespace fs = std::filesystem;
 constexpr std::size_t textfile_block = 4096; // the input's reads
 constexpr std::size_t output_block = 128;    // the output's writes to a disk file
 
+// Where the output name leads: a file, the null device (a link to
+// /dev/null), or a FIFO, which the test reads.
+enum class Output { file, null_device, fifo };
+
 struct Scenario {
   const char* name;
   e2e::Program program;
   std::string input;
   std::string answer;
-  bool output_is_device;           // the output name is a link to /dev/null
+  Output output;
   std::set<std::string> checks;    // every check location of the program
   std::set<std::string> reachable; // those that follow a system call
   long reads = 0;                  // the reads a normal run makes, if not 0
@@ -76,14 +83,14 @@ const Scenario scenarios[] = {
      e2e::program("pickcheap", true),
      "3000 0\n" + repeated("0 ", 3000),
      positions(3000),
-     false,
+     Output::file,
      pickcheap_checks,
      {"00401010", "00401020", "00401030", "00401040", "00401070", "00401080"}},
     {"digitsum",
      e2e::program("digitsum", true),
      digitsum_input,
      "36",
-     false,
+     Output::file,
      digitsum_checks,
      {"00402010", "00402020", "00402030", "00402050"},
      digitsum_reads},
@@ -91,19 +98,71 @@ const Scenario scenarios[] = {
      e2e::program("chainstub", true),
      "3000\n" + repeated("7 ", 3000),
      "0",
-     false,
+     Output::file,
      chainstub_checks,
      {"00403010", "00403020", "00403030", "00403040", "00403060"}},
-    // A device is flushed before the close: the check after the write is
-    // reached too.
+    // A device, and a FIFO, is flushed before the close: the check after the
+    // write is reached too.
     {"chainstub_to_device",
      e2e::program("chainstub", true),
      "1\n7\n",
      "",
-     true,
+     Output::null_device,
+     chainstub_checks,
+     {"00403010", "00403020", "00403040", "00403050", "00403060"}},
+    {"chainstub_to_fifo",
+     e2e::program("chainstub", true),
+     "1\n7\n",
+     "0",
+     Output::fifo,
      chainstub_checks,
      {"00403010", "00403020", "00403040", "00403050", "00403060"}},
 };
+
+// Whether the scenario writes to a device rather than a file.
+bool to_device(const Scenario& s) { return s.output != Output::file; }
+
+// A run of the scenario and its output after it: the output file, or what
+// reached the FIFO; nothing for the null device.
+struct ScenarioRun {
+  e2e::Run run;
+  std::optional<std::string> output;
+};
+
+// Runs the scenario in dir, which gets its input and, for a file, the old
+// output. A FIFO is held open for reading, without waiting, for the whole
+// run, so that the program's open does not wait and its writes stay in the
+// pipe, which is read once the program has ended.
+ScenarioRun run_scenario(const e2e::TempDir& dir, const Scenario& s, const e2e::Options& options,
+                         const std::optional<std::string>& old_output = std::nullopt) {
+  const fs::path output = dir.path() / s.program.output;
+  e2e::write_file(dir.path() / s.program.input, s.input);
+  int fifo = -1;
+  switch (s.output) {
+  case Output::file:
+    if (old_output)
+      e2e::write_file(output, *old_output);
+    break;
+  case Output::null_device: fs::create_symlink("/dev/null", output); break;
+  case Output::fifo:
+    EXPECT_EQ(::mkfifo(output.c_str(), 0600), 0);
+    fifo = ::open(output.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(fifo, 0);
+    break;
+  }
+  ScenarioRun result{e2e::run_in(dir.path(), s.program, options), std::nullopt};
+  if (s.output == Output::file) {
+    result.output = e2e::read_file(output);
+  } else if (fifo >= 0) {
+    std::string bytes;
+    char block[4096];
+    for (ssize_t n; (n = ::read(fifo, block, sizeof block)) > 0;)
+      bytes.append(block, static_cast<std::size_t>(n));
+    ::close(fifo);
+    result.output = bytes;
+  }
+  return result;
+}
 
 struct Mode {
   const char* name;
@@ -145,25 +204,19 @@ class FaultInjection : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   const Scenario& s = GetParam();
-  if (e2e::wasi_programs && s.output_is_device)
+  if (e2e::wasi_programs && to_device(s))
     GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
   const std::string old_output = "old answer\r\n";
-
-  // Prepares a fresh directory and runs the program in it.
-  const auto run = [&](e2e::TempDir& dir, const e2e::Options& options) {
-    e2e::write_file(dir.path() / s.program.input, s.input);
-    if (s.output_is_device)
-      fs::create_symlink("/dev/null", dir.path() / s.program.output);
-    else
-      e2e::write_file(dir.path() / s.program.output, old_output);
-    return e2e::run_in(dir.path(), s.program, options);
-  };
 
   // A run without faults tells how many calls there are, and which one
   // creates the output. The trace is written beside the program's files.
   e2e::TempDir traced;
-  const e2e::Run normal = run(traced, {0, {{"TEXTFILE_TRACE", "trace"}}});
-  ASSERT_EQ(normal.status, 0) << normal.err;
+  const ScenarioRun normal =
+      run_scenario(traced, s, {0, {{"TEXTFILE_TRACE", "trace"}}}, old_output);
+  ASSERT_EQ(normal.run.status, 0) << normal.run.err;
+  if (s.output == Output::fifo) {
+    EXPECT_EQ(normal.output, s.answer);
+  }
   const std::vector<std::string> calls = lines_of(traced.path() / "trace");
   const auto create = std::find(calls.begin(), calls.end(), "create " + s.program.output);
   ASSERT_NE(create, calls.end());
@@ -178,18 +231,21 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   for (const Mode& mode : modes) {
     for (long k = 1; k <= static_cast<long>(calls.size()) + 1; ++k) {
       e2e::TempDir dir;
-      const e2e::Run result = run(dir, {0,
-                                        {{"TEXTFILE_FAIL_CALL", std::to_string(k)},
-                                         {"TEXTFILE_FAIL_ERROR", std::to_string(mode.error)},
-                                         {"TEXTFILE_FAIL_LATER", mode.later ? "1" : "0"}}});
+      const ScenarioRun faulty = run_scenario(dir, s,
+                                              {0,
+                                               {{"TEXTFILE_FAIL_CALL", std::to_string(k)},
+                                                {"TEXTFILE_FAIL_ERROR", std::to_string(mode.error)},
+                                                {"TEXTFILE_FAIL_LATER", mode.later ? "1" : "0"}}},
+                                              old_output);
+      const e2e::Run& result = faulty.run;
+      const std::optional<std::string>& output = faulty.output;
       ++runs;
       const std::string where = std::string(mode.name) + " fault at call " + std::to_string(k);
-      const std::optional<std::string> output = e2e::read_file(dir.path() / s.program.output);
       EXPECT_EQ(result.out, "") << where;
       if (k > static_cast<long>(calls.size())) {
         EXPECT_EQ(result.status, 0) << where;
         EXPECT_EQ(result.err, "") << where;
-        if (!s.output_is_device) {
+        if (s.output != Output::null_device) {
           EXPECT_EQ(output, s.answer) << where;
         }
         continue;
@@ -198,12 +254,12 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
       const std::string location = report_location(s, mode.message, result.err);
       EXPECT_NE(location, "") << where << ": " << result.err;
       reached.insert(location);
-      if (k <= create_call && !s.output_is_device) {
+      if (k <= create_call && !to_device(s)) {
         EXPECT_EQ(output, old_output) << where;
       }
       // After a single failed write the file holds the blocks before it, and
       // after it what the check that reports wrote out of the buffer.
-      if (!mode.later && !s.output_is_device && calls[static_cast<std::size_t>(k - 1)] == "write") {
+      if (!mode.later && !to_device(s) && calls[static_cast<std::size_t>(k - 1)] == "write") {
         const auto block =
             static_cast<std::size_t>(std::count(calls.begin(), calls.begin() + k, "write"));
         const std::string before =
@@ -228,18 +284,15 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
             << " runs with injected faults\n";
 }
 
-// A write that succeeds without writing a byte (TEXTFILE_FAIL_ERROR=0 on the
-// seam) is reported as a full device, once, instead of being repeated.
-TEST_P(FaultInjection, WriteThatMakesNoProgressIsAFullDevice) {
-  const Scenario& s = GetParam();
-  if (e2e::wasi_programs && s.output_is_device)
-    GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
-  const std::string& full = full_disk_message;
+// Runs the scenario once for each write of a run without faults, with the
+// seam's variables of fault added that make that call the chosen one, and
+// hands each run and a text that says which write it was to check; returns
+// how many writes there were.
+template <typename Check>
+int for_each_write(const Scenario& s, const std::vector<std::pair<std::string, std::string>>& fault,
+                   const Check& check) {
   e2e::TempDir traced;
-  e2e::write_file(traced.path() / s.program.input, s.input);
-  if (s.output_is_device)
-    fs::create_symlink("/dev/null", traced.path() / s.program.output);
-  ASSERT_EQ(e2e::run_in(traced.path(), s.program, {0, {{"TEXTFILE_TRACE", "trace"}}}).status, 0);
+  EXPECT_EQ(run_scenario(traced, s, {0, {{"TEXTFILE_TRACE", "trace"}}}).run.status, 0);
   const std::vector<std::string> calls = lines_of(traced.path() / "trace");
   int writes = 0;
   for (std::size_t k = 1; k <= calls.size(); ++k) {
@@ -247,17 +300,44 @@ TEST_P(FaultInjection, WriteThatMakesNoProgressIsAFullDevice) {
       continue;
     ++writes;
     e2e::TempDir dir;
-    e2e::write_file(dir.path() / s.program.input, s.input);
-    if (s.output_is_device)
-      fs::create_symlink("/dev/null", dir.path() / s.program.output);
-    const e2e::Run result =
-        e2e::run_in(dir.path(), s.program,
-                    {0, {{"TEXTFILE_FAIL_CALL", std::to_string(k)}, {"TEXTFILE_FAIL_ERROR", "0"}}});
-    const std::string where = "write at call " + std::to_string(k);
-    EXPECT_EQ(result.status, 1) << where;
-    EXPECT_EQ(result.out, "") << where;
-    EXPECT_NE(report_location(s, full, result.err), "") << where << ": " << result.err;
+    e2e::Options options{0, fault};
+    options.environment.emplace_back("TEXTFILE_FAIL_CALL", std::to_string(k));
+    check(run_scenario(dir, s, options), "write at call " + std::to_string(k));
   }
+  return writes;
+}
+
+// A write that succeeds without writing a byte (TEXTFILE_FAIL_ERROR=0 on the
+// seam) is reported as a full device, once, instead of being repeated.
+TEST_P(FaultInjection, WriteThatMakesNoProgressIsAFullDevice) {
+  const Scenario& s = GetParam();
+  if (e2e::wasi_programs && to_device(s))
+    GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
+  const int writes = for_each_write(
+      s, {{"TEXTFILE_FAIL_ERROR", "0"}}, [&](const ScenarioRun& result, const std::string& where) {
+        EXPECT_EQ(result.run.status, 1) << where;
+        EXPECT_EQ(result.run.out, "") << where;
+        EXPECT_NE(report_location(s, full_disk_message, result.run.err), "")
+            << where << ": " << result.run.err;
+      });
+  EXPECT_GT(writes, 0);
+}
+
+// A write cut short (TEXTFILE_FAIL_SHORT=1 on the seam: only the first half
+// of its bytes written) is followed by a write of the rest: the run goes on
+// as without it, to the whole answer.
+TEST_P(FaultInjection, WriteCutShortIsCompletedByTheNext) {
+  const Scenario& s = GetParam();
+  if (e2e::wasi_programs && to_device(s))
+    GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
+  const int writes = for_each_write(s, {{"TEXTFILE_FAIL_SHORT", "1"}},
+                                    [&](const ScenarioRun& result, const std::string& where) {
+                                      EXPECT_EQ(result.run.status, 0) << where;
+                                      EXPECT_EQ(result.run.out + result.run.err, "") << where;
+                                      if (s.output != Output::null_device) {
+                                        EXPECT_EQ(result.output, s.answer) << where;
+                                      }
+                                    });
   EXPECT_GT(writes, 0);
 }
 

@@ -3,7 +3,9 @@
 // close) fails with the system's error number TEXTFILE_FAIL_ERROR (default
 // 5), and with TEXTFILE_FAIL_LATER=1 every file call after it fails too.
 // TEXTFILE_FAIL_ERROR=0 makes a chosen write succeed without writing a byte
-// (and a chosen read meet the end of the file).
+// (and a chosen read meet the end of the file). TEXTFILE_FAIL_SHORT=1 makes
+// a chosen write succeed with only the first half of its bytes (at least
+// one) written, as a write cut short by a signal or a file size limit is.
 // TEXTFILE_TRACE names a file to which each call is appended as one line
 // ("open NAME", "create NAME", "read", ...). Built only into the test
 // variants of the programs, on every system.
@@ -20,6 +22,7 @@ struct Plan {
   long fail_call = 0; // 0: none
   int error = 5;
   bool later = false;
+  bool short_write = false;
   long calls = 0;
   const char* trace = nullptr;
 };
@@ -38,6 +41,7 @@ bool fails(const char* what, const char* name = nullptr) {
     plan.fail_call = number("TEXTFILE_FAIL_CALL", 0);
     plan.error = static_cast<int>(number("TEXTFILE_FAIL_ERROR", plan.error));
     plan.later = number("TEXTFILE_FAIL_LATER", 0) != 0;
+    plan.short_write = number("TEXTFILE_FAIL_SHORT", 0) != 0;
     plan.trace = std::getenv("TEXTFILE_TRACE");
   }
   ++plan.calls;
@@ -72,6 +76,8 @@ Failure read(Handle file, unsigned char* buffer, std::size_t size, std::size_t& 
 Failure write(Handle file, const unsigned char* buffer, std::size_t size, std::size_t& written) {
   if (!fails("write"))
     return native_system.write(file, buffer, size, written);
+  if (plan.short_write)
+    return native_system.write(file, buffer, (size + 1) / 2, written);
   written = 0;
   return injected();
 }

@@ -44,6 +44,22 @@ TEST(DivchainRun, CountAboveCapacityReadsTheFirstTenThousandValues) {
   EXPECT_EQ(result.output, expected);
 }
 
+// The first line goes to the file in a write of its own, before the
+// positions: a judge that watches the file sees the length first. The
+// program's variant on the seam traces its system calls.
+TEST(DivchainRun, WritesTheFirstLineBeforeThePositions) {
+  e2e::TempDir dir;
+  e2e::write_file(dir.path() / "Chain.in", "5\n1 2 3 4 6\n");
+  const e2e::Run run =
+      e2e::run_in(dir.path(), e2e::program("divchain", true), {0, {{"TEXTFILE_TRACE", "trace"}}});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(e2e::read_file(dir.path() / "Chain.out"), "3\r\n1 3 5 ");
+  const std::optional<std::string> trace = e2e::read_file(dir.path() / "trace");
+  ASSERT_TRUE(trace.has_value());
+  const std::string writes = "create Chain.out\nread\nwrite\nwrite\nclose\n";
+  EXPECT_NE(trace->find(writes), std::string::npos) << *trace;
+}
+
 // Under a memory limit the program either does not start (the loader
 // fails, with a status other than 0) or gives its whole answer: it never
 // exits 0 without one. The limits step through the range where the program

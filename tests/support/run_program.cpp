@@ -1,6 +1,7 @@
 #include "run_program.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -59,6 +60,13 @@ void start(Start how, const std::string& path, const std::string& name, char* co
     ::execv(name_of_fd, arguments);
     return;
   }
+  case Start::proc_pid_fd: {
+    char name_of_fd[64];
+    (void)std::snprintf(name_of_fd, sizeof name_of_fd, "/proc/%ld/fd/%d",
+                        static_cast<long>(::getpid()), ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    ::execv(name_of_fd, arguments);
+    return;
+  }
   case Start::memfd: ::fexecve(memory_copy(path, name), arguments, environ); return;
   }
 }
@@ -102,6 +110,8 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
                          static_cast<rlim_t>(options.max_open_files)};
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
+    for (const int signal : options.ignored_signals)
+      (void)::signal(signal, SIG_IGN);
     for (const auto& [resource, value] : options.limits) {
       const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
       if (::setrlimit(static_cast<__rlimit_resource_t>(resource), &limit) < 0)

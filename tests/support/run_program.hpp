@@ -42,6 +42,7 @@ enum class Start {
   execveat,        // execveat(fd, "", AT_EMPTY_PATH) on a descriptor open for reading
   execveat_o_path, // execveat(fd, "", AT_EMPTY_PATH) on an O_PATH descriptor
   proc_self_fd,    // execve("/proc/self/fd/N")
+  proc_pid_fd,     // execve("/proc/PID/fd/N"), with the number of its own process
   memfd,           // fexecve on a copy in memory (memfd_create) named like the file
 };
 
@@ -51,6 +52,7 @@ struct Options {
   std::vector<std::pair<int, unsigned long>> limits = {}; // setrlimit(resource, value) each
   Start start = Start::path;
   std::optional<std::string> argv0 = std::nullopt; // the program's argv[0], if not its path
+  std::vector<int> ignored_signals = {};           // set to SIG_IGN, which the program inherits
 };
 
 // The file of the running program itself.

@@ -44,6 +44,9 @@ const TokenCase token_cases[] = {
     {"token_of_32_bytes", "00000000000000000000000000000042", {r(42), r(0)}},
     {"token_of_33_bytes_is_cut", "000000000000000000000000000000042", {r(4), r(2)}},
     {"long_run_cut_after_32", "1234567890123456789012345678901234", {bad(), r(34)}},
+    {"tokens_of_32_and_33_bytes_then_a_blank",
+     "00000000000000000000000000000042 000000000000000000000000000000042 7",
+     {r(42), r(4), r(2), r(7)}},
     {"hex_prefixes",
      "$1F x1f X1F 0x1f 0X1F -$10 +0x10",
      {r(31), r(31), r(31), r(31), r(31), r(-16), r(16)}},
@@ -101,32 +104,57 @@ const TokenCase token_cases[] = {
      "1234567890\x1A"
      "5",
      {r(1234567890), r(0)}},
+    // The bytes on both sides of each class: the digits ('/' and ':'), the
+    // signs, the blanks (32 and '!') and byte 26 (25 and 27 are blanks).
+    {"bytes_beside_the_digits",
+     "1/2 1:2 /1 :1 12/ 12: 1234567: 12345678: 1234567890:",
+     {bad(), bad(), bad(), bad(), bad(), bad(), bad(), bad(), bad()}},
+    {"bytes_beside_the_signs",
+     ",1 .1 *1 1- 1+ -,1 +,1",
+     {bad(), bad(), bad(), bad(), bad(), bad(), bad()}},
+    {"blank_and_the_byte_after_it", "1 2!3 ! 4", {r(1), bad(), bad(), r(4)}},
+    {"bytes_beside_ctrl_z",
+     "5\x19"
+     "6\x1B"
+     "7\x1A"
+     "8",
+     {r(5), r(6), r(7), r(0)}},
+    {"bytes_past_127", "1\x7F 1\x80 \xFF", {bad(), bad(), bad()}},
     {"token_across_input_blocks", blanks_to_block_end + "12345 6", {r(12345), r(6)}},
     {"skip_across_input_blocks", "1" + blanks_to_block_end + "xyz\n9", {r(1), skip(), r(9)}},
 };
 
 class Tokens : public testing::TestWithParam<TokenCase> {};
 
+// Each case as the file's first token, which the layer reads before its
+// buffer holds anything, and after a first token, once the buffer holds the
+// file: each token then takes the path of its kind.
 TEST_P(Tokens, ReadAsTheRulesSay) {
   const TokenCase& c = GetParam();
   e2e::TempDir dir;
-  const std::string path = (dir.path() / "in").string();
-  e2e::write_file(path, c.input);
-  textfile::TextFiles files = textfile::files_named(path.c_str(), "unused");
-  textfile::open_input(files);
-  ASSERT_EQ(files.failure.code, 0);
-  for (size_t i = 0; i < c.steps.size(); ++i) {
-    const Step& step = c.steps[i];
-    files.failure = {};
-    if (step.kind == Step::skip) {
-      textfile::skip_line(files);
-      EXPECT_EQ(files.failure.code, 0) << "skip " << i;
-      continue;
+  for (const std::string first : {"", "1 "}) {
+    const std::string where = first.empty() ? "first token, " : "after a first token, ";
+    const std::string path = (dir.path() / ("in" + std::to_string(first.size()))).string();
+    e2e::write_file(path, first + c.input);
+    textfile::TextFiles files = textfile::files_named(path.c_str(), "unused");
+    textfile::open_input(files);
+    ASSERT_EQ(files.failure.code, 0);
+    if (!first.empty()) {
+      EXPECT_EQ(textfile::read_integer(files), 1);
     }
-    const std::int32_t value = textfile::read_integer(files);
-    EXPECT_EQ(files.failure.code, step.code) << "read " << i;
-    if (step.code == 0) {
-      EXPECT_EQ(value, step.value) << "read " << i;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      files.failure = {};
+      if (step.kind == Step::skip) {
+        textfile::skip_line(files);
+        EXPECT_EQ(files.failure.code, 0) << where << "skip " << i;
+        continue;
+      }
+      const std::int32_t value = textfile::read_integer(files);
+      EXPECT_EQ(files.failure.code, step.code) << where << "read " << i;
+      if (step.code == 0) {
+        EXPECT_EQ(value, step.value) << where << "read " << i;
+      }
     }
   }
 }
