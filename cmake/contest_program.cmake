@@ -47,12 +47,13 @@ function(add_contest_program name)
     target_link_options(${name} PRIVATE -static)
   endif()
 
-  # The page carries the version; the .zip holds it as a web page.
-  configure_file(${PROJECT_SOURCE_DIR}/man/${name}.1 ${PROJECT_BINARY_DIR}/man/${name}.1 @ONLY)
+  # The page (contest_manual_pages writes it) carries the version; the .zip
+  # holds it as a web page.
   if(WIN32)
     install(TARGETS ${name} RUNTIME DESTINATION .)
     # A Windows program says what it is in its properties: a version
-    # resource with the product, the version, the licence and its summary.
+    # resource with the product, the version, the copyright, the licence
+    # and its summary.
     string(REPLACE "\"" "\"\"" description "${name}: ${arg_SUMMARY}")
     string(REPLACE "." "," numeric_version "${PROJECT_VERSION}.0")
     file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc CONTENT [[
@@ -70,7 +71,8 @@ BEGIN
       VALUE "FileDescription", "@description@"
       VALUE "FileVersion", "@PROJECT_VERSION@"
       VALUE "InternalName", "@name@"
-      VALUE "LegalCopyright", "MIT licence (LICENSE.txt)"
+      VALUE "LegalCopyright", "Copyright (C) @copyright@"
+      VALUE "Comments", "MIT licence (LICENSE.txt)"
       VALUE "OriginalFilename", "@name@.exe"
       VALUE "ProductName", "contest-programs"
       VALUE "ProductVersion", "@PROJECT_VERSION@"
@@ -115,5 +117,88 @@ function(contest_program name prefix)
   list(GET fields 3 summary)
   foreach(field input output reports summary)
     set(${prefix}_${field} "${${field}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# roff_names(VARIABLE SECTION NAME...): the names as lines of roff, each in
+# bold and with SECTION after it: ".BR NAME (SECTION)," but for the last
+# two, which "and" joins.
+function(roff_names variable section)
+  set(text "")
+  list(LENGTH ARGN count)
+  math(EXPR before_last "${count} - 1")
+  set(index 0)
+  foreach(name IN LISTS ARGN)
+    math(EXPR index "${index} + 1")
+    if(index EQUAL count)
+      string(APPEND text ".BR ${name} (${section})")
+    elseif(index EQUAL before_last)
+      string(APPEND text ".BR ${name} (${section})\nand\n")
+    else()
+      string(APPEND text ".BR ${name} (${section}),\n")
+    endif()
+  endforeach()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# contest_manual_pages(): the manual pages of man/ for this build, in its
+# man/: NAME.1 of every program, contest-programs-check.1 where the runner
+# is built (not for WASI), and contest-programs.7. Each carries the date of
+# the newest entry of doc/changelog, so that a release changes that one
+# place, a SEE ALSO of every other page, and where it lists programs, the
+# table's: @checking_programs@ (those that report failures), @tasks@ (every
+# program).
+function(contest_manual_pages)
+  contest_programs(programs)
+  set(reporting "")
+  foreach(program IN LISTS programs)
+    contest_program(${program} p)
+    if(p_reports)
+      list(APPEND reporting ${program})
+    endif()
+  endforeach()
+  set(pages ${programs})
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    list(APPEND pages contest-programs-check)
+  endif()
+  list(SORT pages)
+  list(TRANSFORM pages APPEND ".1")
+  list(APPEND pages contest-programs.7)
+
+  # The newest entry is the first: " -- NAME <ADDRESS>  Sun, 20 Dec 2026 12:00:00 +0000".
+  file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog signatures REGEX "^ -- ")
+  list(GET signatures 0 newest)
+  if(NOT newest MATCHES ", ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "doc/changelog: no date in \"${newest}\"")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  set(year ${CMAKE_MATCH_3})
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months ${CMAKE_MATCH_2} month)
+  math(EXPR month "${month} + 1")
+  foreach(part month day)
+    string(LENGTH "${${part}}" length)
+    if(length EQUAL 1)
+      set(${part} 0${${part}})
+    endif()
+  endforeach()
+  set(manual_date ${year}-${month}-${day})
+
+  roff_names(checking_programs 1 ${reporting})
+  # "(a, b, c)", in bold but for the punctuation.
+  list(JOIN programs " ,\n.BR " tasks)
+  set(tasks ".RB ( ${tasks} )")
+  foreach(page IN LISTS pages)
+    set(others "")
+    foreach(other IN LISTS pages)
+      if(NOT other STREQUAL page)
+        string(REGEX REPLACE "^(.*)\\.([0-9])$" "\\1;\\2" parts ${other})
+        list(GET parts 0 name)
+        list(GET parts 1 section)
+        string(APPEND others ".BR ${name} (${section}),\n")
+      endif()
+    endforeach()
+    string(REGEX REPLACE ",\n$" "" see_also "${others}")
+    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
   endforeach()
 endfunction()

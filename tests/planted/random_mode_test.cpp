@@ -149,12 +149,19 @@ TEST(RandomMode, TheSameSeedGivesTheSameInputsOnEverySystem) {
 
 TEST(GenerateMode, WritesDataThatReplaysClean) {
   e2e::TempDir data;
-  const Ran generated = runner("--generate 25 " + quoted(data.path().string()) + " --seed 3");
+  const int per_task = 25;
+  const Ran generated = runner("--generate " + std::to_string(per_task) + " " +
+                               quoted(data.path().string()) + " --seed 3");
   ASSERT_EQ(generated.status, 0) << generated.out;
   const Ran replayed =
       runner("--cases " + quoted((data.path() / "cases").string()) + " " + quoted(RELEASE));
   EXPECT_EQ(replayed.status, 0) << replayed.out;
-  EXPECT_NE(replayed.out.find("100 passed, 0 failed"), std::string::npos) << replayed.out;
+  // The runner's count of the cases: every task's of the table.
+  const std::string count =
+      std::to_string(per_task * std::size(e2e::program_table)) + " passed, 0 failed";
+  EXPECT_NE(replayed.out.find(count), std::string::npos)
+      << "no \"" << count << "\" in what the runner printed:\n"
+      << replayed.out;
   // The pairs for a judging system: an input and, where one is written, its
   // expected output, as the cases hold them.
   EXPECT_TRUE(std::filesystem::exists(data.path() / "tests" / "pickcheap" / "0001" / "olymp.in"));
