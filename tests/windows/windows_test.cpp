@@ -98,6 +98,19 @@ const HeldCase held_cases[] = {
     {"chainstub_output_held_unshared", "chainstub", chain, "", true, "write", "none", "00403040"},
 };
 
+// A program that reports failures and has no held input and output here is
+// untested.
+TEST(HeldFilesCases, CoverEveryProgramThatReports) {
+  for (const std::string& name : e2e::programs_reporting_failures()) {
+    for (const bool output : {false, true}) {
+      EXPECT_TRUE(std::any_of(
+          std::begin(held_cases), std::end(held_cases),
+          [&](const HeldCase& c) { return c.program == name && c.output_held == output; }))
+          << name << " has no case of its " << (output ? "output" : "input") << " held";
+    }
+  }
+}
+
 class HeldFiles : public testing::TestWithParam<HeldCase> {};
 
 TEST_P(HeldFiles, ShareReadingOnly) {
