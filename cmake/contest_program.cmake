@@ -141,14 +141,16 @@ function(roff_names variable section)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-# contest_manual_pages(): the manual pages of man/ for this build, in its
-# man/: NAME.1 of every program, contest-programs-check.1 where the runner
-# is built (not for WASI), and contest-programs.7. Each carries the date of
+# contest_manual_pages(TAGS): the manual pages of man/ for this build, in
+# its man/: NAME.1 of every program, contest-programs-check.1 where the
+# runner is built (not for WASI), and contest-programs.7, as the archive
+# that TAGS describes needs them (packaging/select: the paths and commands
+# of its system in the examples). Each carries the date of
 # the newest entry of doc/changelog, so that a release changes that one
 # place, a SEE ALSO of every other page, and where it lists programs, the
 # table's: @checking_programs@ (those that report failures), @tasks@ (every
 # program).
-function(contest_manual_pages)
+function(contest_manual_pages tags)
   contest_programs(programs)
   set(reporting "")
   foreach(program IN LISTS programs)
@@ -199,6 +201,9 @@ function(contest_manual_pages)
       endif()
     endforeach()
     string(REGEX REPLACE ",\n$" "" see_also "${others}")
-    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.in @ONLY)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/packaging/select ${tags}
+      ${PROJECT_BINARY_DIR}/man/${page}.in OUTPUT_FILE ${PROJECT_BINARY_DIR}/man/${page}
+      COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
 endfunction()
