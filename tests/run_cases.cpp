@@ -51,11 +51,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,14 +72,70 @@ bool is_task(const std::string& name) {
                      [&](const e2e::ProgramFiles& task) { return name == task.name; });
 }
 
-int usage() {
-  std::cerr << "usage: contest-programs-check [--cases DIR] [--only TASK] [--random N] [--seed S]\n"
-               "         [--save DIR] [--generate N DIR] [--reference DIR]\n"
-               "         [PROGRAMS_DIR |";
+// The tasks of the table, as a sentence lists them.
+std::string task_names() {
+  std::string names;
+  for (std::size_t t = 0; t < std::size(program_table); ++t)
+    names.append(t == 0                              ? ""
+                 : t + 1 == std::size(program_table) ? " and "
+                                                     : ", ")
+        .append(program_table[t].name);
+  return names;
+}
+
+void print_usage(std::ostream& out) {
+  out << "usage: contest-programs-check [OPTIONS] [PROGRAMS_DIR |";
   for (const e2e::ProgramFiles& task : program_table)
-    std::cerr << " --" << task.name << " PATH";
-  std::cerr << "] [-- LAUNCHER ...]\n";
+    out << " --" << task.name << " PATH";
+  out << "] [-- LAUNCHER ...]\n";
+}
+
+// A wrong command line: what is wrong, the usage, and exit status 2.
+int usage(const std::string& problem) {
+  std::cerr << "contest-programs-check: " << problem << "\n";
+  print_usage(std::cerr);
+  std::cerr << "(contest-programs-check --help lists the options)\n";
   return 2;
+}
+
+int help() {
+  print_usage(std::cout);
+  std::cout << "\n"
+               "Checks programs of the tasks "
+            << task_names()
+            << " against the case files,\n"
+               "or against this release's programs on random inputs, or writes test data.\n"
+               "\n"
+               "  PROGRAMS_DIR       the programs under test: TASK, TASK.exe or TASK.wasm, there\n"
+               "                     or in a folder TASK (default: this release's own)\n"
+               "  --TASK PATH        the program under test of TASK\n"
+               "  --cases DIR        the case files (default: those of this release)\n"
+               "  --only TASK        only TASK; several for several (default: every task)\n"
+               "  --random N         N random inputs a task through the programs under test and\n"
+               "                     the reference; the first difference shrunk, printed, saved\n"
+               "  --seed S           the seed of --random and --generate (default: the time)\n"
+               "  --save DIR         where --random saves what it found (default: found)\n"
+               "  --generate N DIR   N random inputs a task with the reference's results, as case\n"
+               "                     files and as input and expected output pairs, in DIR\n"
+               "  --reference DIR    the programs that --random and --generate take as right\n"
+               "                     (default: this release's own)\n"
+               "  --help             this text\n"
+               "  -- LAUNCHER ...    the command that starts each program under test\n"
+               "\n"
+               "Exit status: 0 when every case passed or no difference was found, 1 otherwise,\n"
+               "2 for a wrong command line or a missing program or case folder.\n";
+  return 0;
+}
+
+// The whole of text as a number from 1 on, or nothing.
+std::optional<std::uint64_t> count_in(const std::string& text, bool zero_too = false) {
+  if (text.empty() || text.size() > 18 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const std::uint64_t value = std::stoull(text);
+  if (value == 0 && !zero_too)
+    return std::nullopt;
+  return value;
 }
 
 // The bytes as a C string literal, so that CR, LF and the rest can be seen.
@@ -422,11 +481,20 @@ int check_cases(const Setup& setup, const fs::path& cases) {
     std::cerr << "contest-programs-check: no case directory " << cases << "\n";
     return 2;
   }
+  // Every task asked for has its folder: a task left out in silence would
+  // pass unchecked.
+  for (const e2e::ProgramFiles& task : program_table) {
+    if (wanted(task.name) && !fs::is_directory(cases / task.name)) {
+      std::cerr << "contest-programs-check: no case folder " << (cases / task.name).string()
+                << " of the task " << task.name << "\n";
+      return 2;
+    }
+  }
   int passed = 0;
   int failed = 0;
   for (std::size_t t = 0; t < std::size(program_table); ++t) {
     const fs::path dir = cases / program_table[t].name;
-    if (!wanted(program_table[t].name) || !fs::is_directory(dir))
+    if (!wanted(program_table[t].name))
       continue;
     std::set<fs::path> stems;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -446,12 +514,36 @@ int check_cases(const Setup& setup, const fs::path& cases) {
   return failed == 0 ? 0 : 1;
 }
 
+// The runner's own file: as the system names it, or where that cannot be
+// read (Linux without /proc), as a shell finds argv[0]: a path with a
+// slash as it stands, a bare name on PATH; empty if neither finds one.
+fs::path own_file(const char* argv0) {
+  fs::path file = e2e::own_executable();
+  std::error_code error;
+  if (!file.empty() || argv0 == nullptr || *argv0 == '\0')
+    return file;
+  const std::string name = argv0;
+  if (name.find('/') != std::string::npos)
+    return fs::weakly_canonical(fs::absolute(name), error);
+  const char* path = std::getenv("PATH");
+  for (std::string rest = path != nullptr ? path : ""; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string dir = rest.substr(0, colon);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+    if (fs::is_regular_file(candidate, error))
+      return fs::weakly_canonical(fs::absolute(candidate), error);
+  }
+  return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   // The runner's own release: the programs beside it (an archive's bin/), or
   // around it (a build tree), and the case files it ships with.
-  const fs::path own = e2e::own_executable().parent_path();
+  const fs::path own_path = own_file(argc > 0 ? argv[0] : nullptr);
+  const fs::path own = own_path.parent_path();
   std::map<std::string, fs::path> release = programs_in(own);
   if (release.size() < std::size(program_table))
     release = programs_in(own.parent_path());
@@ -473,38 +565,62 @@ int main(int argc, char** argv) {
       launcher.assign(argv + i + 1, argv + argc);
       break;
     }
-    if (word.rfind("--", 0) == 0) {
-      if (i + 1 == argc)
-        return usage();
-      const std::string value = argv[++i];
-      try {
-        if (word == "--cases")
-          cases = value;
-        else if (word == "--only" && is_task(value))
-          only.insert(value);
-        else if (word == "--random")
-          random_count = std::stol(value);
-        else if (word == "--seed")
-          seed = std::stoull(value);
-        else if (word == "--save")
-          save = value;
-        else if (word == "--reference")
-          reference_dir = fs::absolute(value);
-        else if (word == "--generate" && i + 1 < argc) {
-          generate_count = std::stol(value);
-          generate_dir = argv[++i];
-        } else if (is_task(word.substr(2)))
-          paths[word.substr(2)] = fs::absolute(value);
-        else
-          return usage();
-      } catch (const std::exception&) {
-        return usage();
-      }
-    } else if (programs_dir.empty()) {
+    if (word == "--help")
+      return help();
+    if (word.rfind('-', 0) != 0) {
+      if (!programs_dir.empty())
+        return usage("a second programs folder, \"" + word + "\"");
       programs_dir = fs::absolute(word);
-    } else {
-      return usage();
+      continue;
     }
+    const bool task_path = word.size() > 2 && is_task(word.substr(2));
+    static const std::set<std::string> options = {"--cases", "--only",      "--random",  "--seed",
+                                                  "--save",  "--reference", "--generate"};
+    if (!task_path && !options.contains(word))
+      return usage("no option " + word);
+    if (i + 1 == argc)
+      return usage(word + " needs a value");
+    const std::string value = argv[++i];
+    // The value as a whole number (from 1 on, or from 0 on with zero_too),
+    // or nothing, with the problem said.
+    std::string problem;
+    const auto number = [&](bool zero_too = false) {
+      const std::optional<std::uint64_t> n = count_in(value, zero_too);
+      if (!n)
+        problem.append(word)
+            .append(" takes a whole number")
+            .append(zero_too ? "" : " of 1 or more")
+            .append(", not \"")
+            .append(value)
+            .append("\"");
+      return n.value_or(0);
+    };
+    if (task_path) {
+      paths[word.substr(2)] = fs::absolute(value);
+    } else if (word == "--cases") {
+      cases = value;
+    } else if (word == "--only") {
+      if (is_task(value))
+        only.insert(value);
+      else
+        problem = "--only: no task \"" + value + "\"; the tasks are " + task_names();
+    } else if (word == "--random") {
+      random_count = static_cast<long>(number());
+    } else if (word == "--seed") {
+      seed = number(true);
+    } else if (word == "--save") {
+      save = value;
+    } else if (word == "--reference") {
+      reference_dir = fs::absolute(value);
+    } else if (word == "--generate") {
+      generate_count = static_cast<long>(number());
+      if (problem.empty() && i + 1 == argc)
+        problem = "--generate needs a count and a folder";
+      else if (problem.empty())
+        generate_dir = argv[++i];
+    }
+    if (!problem.empty())
+      return usage(problem);
   }
   const auto wanted = [&](const std::string& task) { return only.empty() || only.contains(task); };
 
@@ -524,8 +640,14 @@ int main(int argc, char** argv) {
     if (!wanted(task.name))
       continue;
     if (generate_count == 0 && !fs::is_regular_file(programs.back().path)) {
-      std::cerr << "contest-programs-check: no program " << task.name << " " << programs.back().path
-                << "\n";
+      if (own_path.empty() && programs.back().path.empty())
+        std::cerr << "contest-programs-check: cannot find its own release to check (no "
+                     "/proc/self/exe, and no file found by its name): give the programs, as "
+                     "a folder or with --"
+                  << task.name << " PATH, and --cases DIR\n";
+      else
+        std::cerr << "contest-programs-check: no program " << task.name << " "
+                  << programs.back().path << "\n";
       return 2;
     }
     if (needs_reference && !fs::is_regular_file(references.back().path)) {

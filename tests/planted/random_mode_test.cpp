@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -123,6 +125,92 @@ INSTANTIATE_TEST_SUITE_P(Runner, PlantedFault, testing::ValuesIn(planted),
                          [](const testing::TestParamInfo<Planted>& param) {
                            return std::string(param.param.name);
                          });
+
+// A wrong command line names what is wrong, with its option, and exits
+// with status 2; --help lists every option and exits with 0.
+TEST(CommandLine, NamesWhatIsWrong) {
+  const struct {
+    const char* arguments;
+    const char* said;
+  } rows[] = {
+      {"--random -5", "--random takes a whole number of 1 or more, not \"-5\""},
+      {"--random 0", "--random takes a whole number of 1 or more, not \"0\""},
+      {"--random 5x", "--random takes a whole number of 1 or more, not \"5x\""},
+      {"--seed -1", "--seed takes a whole number, not \"-1\""},
+      {"--only nosuch", "--only: no task \"nosuch\"; the tasks are "},
+      {"--bogus 1", "no option --bogus"},
+      {"--cases", "--cases needs a value"},
+      {"--generate 5", "--generate needs a count and a folder"},
+      {"one two", "a second programs folder, \"two\""},
+  };
+  for (const auto& row : rows) {
+    const Ran ran = runner(row.arguments);
+    EXPECT_EQ(ran.status, 2) << row.arguments;
+    EXPECT_NE(ran.out.find(std::string("contest-programs-check: ") + row.said), std::string::npos)
+        << row.arguments << ": " << ran.out;
+  }
+  const Ran help = runner("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--cases", "--only", "--random", "--seed", "--save", "--generate",
+                             "--reference", "--help", "-- LAUNCHER"})
+    EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
+}
+
+// A task whose case folder is missing is an error, not a task passed over.
+TEST(CaseMode, AMissingCaseFolderIsAnError) {
+  e2e::TempDir cases;
+  for (const e2e::ProgramFiles& task : e2e::program_table)
+    std::filesystem::create_directory(cases.path() / task.name);
+  std::filesystem::remove(cases.path() / e2e::program_table[0].name);
+  const Ran ran = runner("--cases " + quoted(cases.path().string()) + " " + quoted(RELEASE));
+  EXPECT_EQ(ran.status, 2) << ran.out;
+  EXPECT_NE(ran.out.find(std::string("no case folder ")), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find(std::string(" of the task ") + e2e::program_table[0].name),
+            std::string::npos)
+      << ran.out;
+}
+
+// Without /proc (some chroots and sandboxes) the runner finds its release
+// by its name, as a shell found it, and says what to give where it cannot.
+TEST(CaseMode, FindsItsReleaseWithoutProc) {
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "Windows has no /proc: the runner asks Windows for its own file";
+  // A mount namespace of its own, without /proc, needs root.
+  // NOLINTNEXTLINE(cert-env33-c): a fixed command line
+  if (std::system("unshare -m true 2>/dev/null") != 0)
+    GTEST_SKIP() << "cannot arise here: a mount namespace without /proc needs root";
+  const std::string runner = NATIVE_RUNNER;
+  const std::string folder = runner.substr(0, runner.find_last_of('/'));
+  const std::string name = runner.substr(runner.find_last_of('/') + 1);
+  const struct {
+    std::string command; // run by sh with /proc unmounted
+    int status;
+    const char* said;
+  } rows[] = {
+      {"exec " + quoted(runner) + " --only digitsum", 0, " passed, 0 failed"},
+      {"PATH=" + quoted(folder) + ":/usr/bin:/bin exec " + name + " --only digitsum", 0,
+       " passed, 0 failed"},
+      {"cd / && exec bash -c 'exec -a \"$1\" \"$0\"' " + quoted(runner) + " " + name, 2,
+       "cannot find its own release"},
+  };
+  e2e::TempDir dir;
+  for (const auto& row : rows) {
+    const std::filesystem::path script = dir.path() / "run";
+    e2e::write_file(script, "umount -l /proc || exit 99\n" + row.command + "\n");
+    const std::string command = "unshare -m sh " + quoted(script.string()) + " 2>&1 </dev/null";
+    // NOLINTNEXTLINE(cert-env33-c): a command line of this build's own paths
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
+      out.append(block, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, row.status)
+        << row.command << ": " << out;
+    EXPECT_NE(out.find(row.said), std::string::npos) << row.command << ": " << out;
+  }
+}
 
 TEST(RandomMode, FindsNoDifferenceInTheReleaseItself) {
   const Ran ran = runner("--random " + std::to_string(inputs) + " --seed 5 " + quoted(RELEASE));
