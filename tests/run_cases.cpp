@@ -29,6 +29,11 @@
 //                   output pairs (DIR/tests/TASK/NNNN/)
 //   --reference DIR the programs that --random and --generate take as right
 //                   (default: the runner's own release)
+//   --time-limit S  the wall time of each run (default 30 s); past it the run
+//                   is stopped with everything it started
+//   --output-limit B the bytes of each file that a run writes (default
+//                   16 MiB); a run that reaches it is stopped
+//   --help          every option with its default
 //
 // A case NAME of CASES/<task>/ is a set of plain files:
 //   NAME.in    the input file (absent: the program finds no input);
@@ -119,6 +124,11 @@ int help() {
                "                     files and as input and expected output pairs, in DIR\n"
                "  --reference DIR    the programs that --random and --generate take as right\n"
                "                     (default: this release's own)\n"
+               "  --time-limit S     the wall time of each run, in seconds, fractions too; a run\n"
+               "                     past it is stopped with all it started (default: 30)\n"
+               "  --output-limit B   the bytes of each file a run writes (its output file,\n"
+               "                     standard output and error); a run that reaches it is\n"
+               "                     stopped (default: 16777216)\n"
                "  --help             this text\n"
                "  -- LAUNCHER ...    the command that starts each program under test\n"
                "\n"
@@ -126,6 +136,12 @@ int help() {
                "2 for a wrong command line or a missing program or case folder.\n";
   return 0;
 }
+
+// The limits of every run unless the command line says otherwise: far
+// above what any release program takes (a fresh wine prefix takes some
+// seconds at its first start) and writes.
+constexpr double default_time_limit = 30;
+constexpr std::uint64_t default_output_limit = 16 << 20;
 
 // The whole of text as a number from 1 on, or nothing.
 std::optional<std::uint64_t> count_in(const std::string& text, bool zero_too = false) {
@@ -138,12 +154,21 @@ std::optional<std::uint64_t> count_in(const std::string& text, bool zero_too = f
   return value;
 }
 
-// The bytes as a C string literal, so that CR, LF and the rest can be seen.
-std::string visible(const std::optional<std::string>& bytes) {
+// How many bytes of a file a report shows: a difference is shown by an
+// excerpt of both sides around its first differing byte, never whole.
+constexpr std::size_t excerpt_bytes = 200;
+
+// At most excerpt_bytes of the bytes from `from` on, as a C string literal,
+// so that CR, LF and the rest can be seen, with "..." where bytes are left
+// out and the size of a file that is not shown whole.
+std::string visible(const std::optional<std::string>& bytes, std::size_t from = 0) {
   if (!bytes)
     return "(no file)";
-  std::string text = "\"";
-  for (const char c : *bytes) {
+  from = std::min(from, bytes->size());
+  const std::size_t to = std::min(bytes->size(), from + excerpt_bytes);
+  std::string text = from > 0 ? "...\"" : "\"";
+  for (std::size_t i = from; i < to; ++i) {
+    const char c = (*bytes)[i];
     const auto u = static_cast<unsigned char>(c);
     if (c == '\r')
       text += "\\r";
@@ -158,7 +183,43 @@ std::string visible(const std::optional<std::string>& bytes) {
     } else
       text += c;
   }
-  return text + "\"";
+  text += to < bytes->size() ? "\"..." : "\"";
+  if (from > 0 || to < bytes->size())
+    text += " (" + std::to_string(bytes->size()) + " bytes)";
+  return text;
+}
+
+// Where two files first differ, as a judge finds it: "first difference at
+// byte 130 (line 2, column 7)"; and the offset from which to show both.
+struct Difference {
+  std::string where;
+  std::size_t from = 0;
+};
+
+Difference first_difference(const std::optional<std::string>& a,
+                            const std::optional<std::string>& b) {
+  if (!a || !b)
+    return {};
+  const std::size_t size = std::min(a->size(), b->size());
+  std::size_t at = 0;
+  while (at < size && (*a)[at] == (*b)[at])
+    ++at;
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    column = (*a)[i] == '\n' ? 1 : column + 1;
+    line += (*a)[i] == '\n' ? 1 : 0;
+  }
+  return {" (first difference at byte " + std::to_string(at) + ", line " + std::to_string(line) +
+              ", column " + std::to_string(column) + ")",
+          at > excerpt_bytes / 4 ? at - excerpt_bytes / 4 : 0};
+}
+
+// NAME "...", expected "...", shown from a little before their first
+// difference.
+std::string compared(const std::string& name, const std::optional<std::string>& actual,
+                     const std::optional<std::string>& expected) {
+  const Difference d = first_difference(actual, expected);
+  return name + " " + visible(actual, d.from) + ", expected " + visible(expected, d.from) + d.where;
 }
 
 std::optional<std::string> part(const fs::path& stem, const char* extension) {
@@ -179,10 +240,11 @@ std::string expected_report(const std::string& text, const std::string& task,
 }
 
 // Runs one case; returns what differed, or nothing when it passed.
-std::string run_one(const e2e::Program& program, const std::string& task, const fs::path& stem) {
+std::string run_one(const e2e::Program& program, const std::string& task, const fs::path& stem,
+                    const e2e::Options& limits) {
   const std::optional<std::string> err = part(stem, ".err");
   const std::optional<std::string> expected_output = part(stem, ".out");
-  const e2e::Result result = e2e::run_case(program, part(stem, ".in"), part(stem, ".old"));
+  const e2e::Result result = e2e::run_case(program, part(stem, ".in"), part(stem, ".old"), limits);
   const int expected_status = err ? 1 : 0;
   const std::string expected_err =
       err ? expected_report(*err, task, e2e::module_name(program)) : "";
@@ -190,16 +252,17 @@ std::string run_one(const e2e::Program& program, const std::string& task, const 
   const auto differ = [&](const std::string& what) {
     differences += (differences.empty() ? "" : "; ") + what;
   };
-  if (result.run.status != expected_status)
+  if (!result.run.ended.empty())
+    differ(result.run.ended + ", expected exit status " + std::to_string(expected_status));
+  else if (result.run.status != expected_status)
     differ("exit status " + std::to_string(result.run.status) + ", expected " +
            std::to_string(expected_status));
   if (!result.run.out.empty())
     differ("standard output " + visible(result.run.out) + ", expected nothing");
   if (result.run.err != expected_err)
-    differ("standard error " + visible(result.run.err) + ", expected " + visible(expected_err));
+    differ(compared("standard error", result.run.err, expected_err));
   if (result.output != expected_output)
-    differ(std::string(program.output) + " " + visible(result.output) + ", expected " +
-           visible(expected_output));
+    differ(compared(program.output, result.output, expected_output));
   return differences;
 }
 
@@ -207,6 +270,7 @@ std::string run_one(const e2e::Program& program, const std::string& task, const 
 // module name is written as the task's name.
 struct Outcome {
   int status = 0;
+  std::string ended; // how it ended, where it did not exit
   std::string out, err;
   std::optional<std::string> output;
   bool operator==(const Outcome&) const = default;
@@ -214,9 +278,9 @@ struct Outcome {
 
 Outcome outcome_of(const e2e::Program& program, const std::string& task,
                    const std::optional<std::string>& input,
-                   const std::optional<std::string>& old_output) {
-  const e2e::Result result = e2e::run_case(program, input, old_output);
-  Outcome o{result.run.status, result.run.out, result.run.err, result.output};
+                   const std::optional<std::string>& old_output, const e2e::Options& limits) {
+  const e2e::Result result = e2e::run_case(program, input, old_output, limits);
+  Outcome o{result.run.status, result.run.ended, result.run.out, result.run.err, result.output};
   const std::string written = "in module " + e2e::module_name(program) + " at ";
   const std::size_t at = o.err.find(written);
   if (at != std::string::npos)
@@ -224,9 +288,11 @@ Outcome outcome_of(const e2e::Program& program, const std::string& task,
   return o;
 }
 
-std::string describe(const Outcome& o, const char* output_name) {
-  return "exit status " + std::to_string(o.status) + ", standard output " + visible(o.out) +
-         ", standard error " + visible(o.err) + ", " + output_name + " " + visible(o.output);
+// What a run gave, its output file shown from `from` on.
+std::string describe(const Outcome& o, const char* output_name, std::size_t from) {
+  return (o.ended.empty() ? "exit status " + std::to_string(o.status) : o.ended) +
+         ", standard output " + visible(o.out) + ", standard error " + visible(o.err) + ", " +
+         output_name + " " + visible(o.output, from);
 }
 
 // The tokens of an input: maximal runs of bytes above 32, as [start, end).
@@ -303,11 +369,11 @@ std::optional<std::string> old_file(bool old) {
 
 // Shrinks found.input while the two programs still differ on it.
 void shrink(Found& found, const e2e::Program& tested, const e2e::Program& reference,
-            const std::string& task) {
+            const std::string& task, const e2e::Options& limits) {
   const auto differ = [&](const std::string& input, bool old, Outcome& a, Outcome& b) {
     ++found.runs;
-    a = outcome_of(tested, task, input, old_file(old));
-    b = outcome_of(reference, task, input, old_file(old));
+    a = outcome_of(tested, task, input, old_file(old), limits);
+    b = outcome_of(reference, task, input, old_file(old), limits);
     return !(a == b);
   };
   Outcome a, b;
@@ -383,6 +449,7 @@ struct Setup {
   std::vector<e2e::Program> programs, references;
   std::set<std::string> only;
   std::uint64_t seed = 0;
+  e2e::Options limits; // a judge's limits of every run
   bool wanted(const std::string& task) const { return only.empty() || only.contains(task); }
 };
 
@@ -415,7 +482,8 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
   for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
     for (long i = 1; i <= generate_count; ++i) {
       const Generated g = next();
-      const Outcome right = outcome_of(setup.references[t], task, g.input, old_file(g.old));
+      const Outcome right =
+          outcome_of(setup.references[t], task, g.input, old_file(g.old), setup.limits);
       char number[24];
       (void)std::snprintf(number, sizeof number, "%04ld", i);
       write_case(generate_dir / "cases" / task /
@@ -445,8 +513,8 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     long i = 1;
     for (; i <= random_count && !found; ++i) {
       const Generated g = next();
-      Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old));
-      Outcome b = outcome_of(references[t], task, g.input, old_file(g.old));
+      Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old), setup.limits);
+      Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
       if (!(a == b))
         found = Found{g.input, g.old, a, b, 0};
     }
@@ -455,7 +523,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
       return;
     }
     any = true;
-    shrink(*found, programs[t], references[t], task);
+    shrink(*found, programs[t], references[t], task, setup.limits);
     const fs::path stem =
         save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(i - 1));
     write_case(stem, found->input, found->old, found->reference);
@@ -464,9 +532,14 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
               << "  " << program_table[t].input << " " << visible(found->input) << "\n";
     if (found->old)
       std::cout << "  old " << program_table[t].output << " " << visible(old_answer) << "\n";
-    std::cout << "  under test: " << describe(found->tested, program_table[t].output) << "\n"
-              << "  reference:  " << describe(found->reference, program_table[t].output) << "\n"
-              << "  saved as " << stem.string() << ".*; replay with:\n"
+    const Difference d = first_difference(found->tested.output, found->reference.output);
+    std::cout << "  under test: " << describe(found->tested, program_table[t].output, d.from)
+              << "\n"
+              << "  reference:  " << describe(found->reference, program_table[t].output, d.from)
+              << "\n";
+    if (!d.where.empty() && found->tested.output != found->reference.output)
+      std::cout << "  " << program_table[t].output << ":" << d.where << "\n";
+    std::cout << "  saved as " << stem.string() << ".*; replay with:\n"
               << "  contest-programs-check --cases " << save.string() << " --only " << task << " --"
               << task << " " << programs[t].path << "\n";
   });
@@ -500,7 +573,8 @@ int check_cases(const Setup& setup, const fs::path& cases) {
     for (const auto& entry : fs::directory_iterator(dir))
       stems.insert(entry.path().parent_path() / entry.path().stem());
     for (const fs::path& stem : stems) {
-      const std::string differences = run_one(programs[t], program_table[t].name, stem);
+      const std::string differences =
+          run_one(programs[t], program_table[t].name, stem, setup.limits);
       if (differences.empty()) {
         ++passed;
         continue;
@@ -553,6 +627,10 @@ int main(int argc, char** argv) {
     cases = own.parent_path() / "share" / "contest-programs" / "cases";
 
   fs::path programs_dir, reference_dir, save = "found", generate_dir;
+  // A judge's limits of every run: none that a release program comes near.
+  e2e::Options limits;
+  limits.time_limit = default_time_limit;
+  limits.output_limit = default_output_limit;
   std::map<std::string, fs::path> paths;
   std::set<std::string> only;
   std::vector<std::string> launcher;
@@ -574,8 +652,9 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
-    static const std::set<std::string> options = {"--cases", "--only",      "--random",  "--seed",
-                                                  "--save",  "--reference", "--generate"};
+    static const std::set<std::string> options = {"--cases",    "--only",       "--random",
+                                                  "--seed",     "--save",       "--reference",
+                                                  "--generate", "--time-limit", "--output-limit"};
     if (!task_path && !options.contains(word))
       return usage("no option " + word);
     if (i + 1 == argc)
@@ -612,6 +691,15 @@ int main(int argc, char** argv) {
       save = value;
     } else if (word == "--reference") {
       reference_dir = fs::absolute(value);
+    } else if (word == "--time-limit") {
+      char* end = nullptr;
+      const double limit = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(limit > 0) || limit > 86400)
+        problem = "--time-limit takes seconds above 0 (fractions too), not \"" + value + "\"";
+      else
+        limits.time_limit = limit;
+    } else if (word == "--output-limit") {
+      limits.output_limit = number();
     } else if (word == "--generate") {
       generate_count = static_cast<long>(number());
       if (problem.empty() && i + 1 == argc)
@@ -656,7 +744,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const Setup setup{programs, references, only, seed};
+  const Setup setup{programs, references, only, seed, limits};
   if (generate_count > 0)
     return generate_data(setup, generate_count, generate_dir);
   if (random_count > 0)

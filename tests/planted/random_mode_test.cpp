@@ -175,6 +175,10 @@ TEST(CaseMode, AMissingCaseFolderIsAnError) {
 TEST(CaseMode, FindsItsReleaseWithoutProc) {
   if (e2e::windows_programs)
     GTEST_SKIP() << "Windows has no /proc: the runner asks Windows for its own file";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "cannot arise under AddressSanitizer, whose programs warn on standard error "
+                  "where there is no /proc";
+#endif
   // A mount namespace of its own, without /proc, needs root.
   // NOLINTNEXTLINE(cert-env33-c): a fixed command line
   if (std::system("unshare -m true 2>/dev/null") != 0)
@@ -209,6 +213,40 @@ TEST(CaseMode, FindsItsReleaseWithoutProc) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, row.status)
         << row.command << ": " << out;
     EXPECT_NE(out.find(row.said), std::string::npos) << row.command << ": " << out;
+  }
+}
+
+// A program that loops, crashes or floods is stopped at the judge's limit
+// or named by what ended it, and the runner goes on; what it prints of a
+// flood stays short.
+TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesOrFloods) {
+  e2e::TempDir cases;
+  std::filesystem::create_directories(cases.path() / "digitsum");
+  e2e::write_file(cases.path() / "digitsum" / "one.in", "2 3 4\n");
+  e2e::write_file(cases.path() / "digitsum" / "one.out", "6");
+  e2e::write_file(cases.path() / "digitsum" / "two.in", "1 1 1\n");
+  e2e::write_file(cases.path() / "digitsum" / "two.out", "1");
+  const std::string crash = e2e::windows_programs ? "exception 0xC0000005 (access violation)"
+                                                  : "killed by signal 11 (SIGSEGV)";
+  const struct {
+    const char* program;
+    const char* limits;
+    std::string said;
+  } rows[] = {
+      {DIGITSUM_LOOPS, "--time-limit 0.5", "time limit exceeded (0.5 s)"},
+      {DIGITSUM_CRASHES, "", crash},
+      {DIGITSUM_FLOODS, "--output-limit 100000", "output limit exceeded (file sum.out)"},
+  };
+  for (const auto& row : rows) {
+    const Ran ran = runner("--cases " + quoted(cases.path().string()) +
+                           " --only digitsum --digitsum " + quoted(row.program) + " " + row.limits);
+    EXPECT_EQ(ran.status, 1) << row.program << ": " << ran.out;
+    std::size_t reported = 0;
+    for (std::size_t at = 0; (at = ran.out.find(row.said, at)) != std::string::npos; ++at)
+      ++reported;
+    EXPECT_EQ(reported, 2U) << row.program << ": " << ran.out;
+    EXPECT_NE(ran.out.find("0 passed, 2 failed"), std::string::npos) << ran.out;
+    EXPECT_LT(ran.out.size(), 4000U) << row.program << ": the report of a flood is bounded";
   }
 }
 

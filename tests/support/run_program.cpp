@@ -1,10 +1,14 @@
 #include "run_program.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -71,6 +75,66 @@ void start(Start how, const std::string& path, const std::string& name, char* co
   }
 }
 
+// The name of a signal as a judge reports it: "SIGSEGV".
+std::string signal_name(int signal) {
+  const char* abbreviation = ::sigabbrev_np(signal);
+  return abbreviation != nullptr ? std::string("SIG") + abbreviation : "unknown";
+}
+
+// Why a start failed, from the error number of the exec.
+std::string start_failure(int error) {
+  switch (error) {
+  case ENOENT: return "cannot start: no such file";
+  case EACCES: return "cannot start: not executable";
+  case ENOEXEC: return "cannot start: not a program of this machine (wrong machine type)";
+  default: return std::string("cannot start: ") + std::strerror(error);
+  }
+}
+
+// Waits for child for at most limit seconds (for ever if limit is 0), with
+// a descriptor of the process to wait on where the kernel gives one;
+// returns whether it ended in that time.
+bool waited(pid_t child, double limit, int& status) {
+  if (limit <= 0) {
+    while (::waitpid(child, &status, 0) < 0)
+      if (errno != EINTR)
+        throw std::runtime_error("waitpid failed");
+    return true;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  const auto process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0U));
+  bool ended = false;
+  for (;;) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      ended = true;
+      break;
+    }
+    if (done < 0 && errno != EINTR)
+      throw std::runtime_error("waitpid failed");
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      break;
+    if (process >= 0) {
+      pollfd ready{process, POLLIN, 0};
+      (void)::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count() + 1, 60000)));
+    } else {
+      ::usleep(static_cast<useconds_t>(std::min<long long>(left.count() * 1000 + 1, 1000)));
+    }
+  }
+  if (process >= 0)
+    ::close(process);
+  return ended;
+}
+
+// The limit as a judge says it: "2 s", "0.5 s".
+std::string seconds(double limit) {
+  char text[32];
+  (void)std::snprintf(text, sizeof text, "%g s", limit);
+  return text;
+}
+
 } // namespace
 
 Run run_in(const fs::path& dir, const Program& program, const Options& options) {
@@ -88,10 +152,17 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   const fs::path out_path = capture.path() / "stdout";
   const fs::path err_path = capture.path() / "stderr";
 
+  // The child writes the error number of a start that failed here; a
+  // start that succeeds closes it.
+  int start_error[2];
+  if (::pipe2(start_error, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   const pid_t child = ::fork();
   if (child < 0)
     throw std::runtime_error("fork failed");
   if (child == 0) {
+    // A process group of its own, which a limit stops whole.
+    (void)::setpgid(0, 0);
     const int in = ::open("/dev/null", O_RDONLY);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -99,10 +170,17 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
         ::dup2(err, 2) < 0 || ::chdir(dir.c_str()) < 0)
       ::_exit(127);
     // Nothing but the three standard streams reaches the program, whatever
-    // the test runner left open.
-    if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
+    // the test runner left open (the pipe closes itself when it starts).
+    const int report = ::fcntl(start_error[1], F_DUPFD_CLOEXEC, 1000);
+    if (report < 0 || ::syscall(SYS_close_range, 3U, static_cast<unsigned>(report) - 1, 0U) != 0 ||
+        ::syscall(SYS_close_range, static_cast<unsigned>(report) + 1, ~0U, 0U) != 0)
       for (int fd = 3; fd < 1024; ++fd)
-        ::close(fd);
+        if (fd != report)
+          ::close(fd);
+    if (options.output_limit > 0) {
+      const rlimit limit{options.output_limit, options.output_limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     for (const auto& [name, value] : options.environment)
       ::setenv(name.c_str(), value.c_str(), 1);
     if (options.max_open_files > 0) {
@@ -123,15 +201,46 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       ::execvp(arguments[0], arguments.data());
     else
       start(options.start, program.path, file_name, arguments.data());
+    const int error = errno;
+    (void)::write(report, &error, sizeof error);
     ::_exit(127);
   }
+  (void)::setpgid(child, child);
+  ::close(start_error[1]);
+  int error = 0;
+  const bool not_started = ::read(start_error[0], &error, sizeof error) == sizeof error;
+  ::close(start_error[0]);
 
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0)
-    if (errno != EINTR)
-      throw std::runtime_error("waitpid failed");
   Run run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!waited(child, options.time_limit, status)) {
+    // Past the time limit: the program and everything it started go.
+    (void)::kill(-child, SIGKILL);
+    (void)::kill(child, SIGKILL);
+    (void)waited(child, 0, status);
+    run.ended = "time limit exceeded (" + seconds(options.time_limit) + ")";
+  } else if (not_started) {
+    run.ended = start_failure(error);
+  } else if (WIFSIGNALED(status)) {
+    run.ended = "killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                signal_name(WTERMSIG(status)) + ")";
+  }
+  if (options.output_limit > 0 && run.ended.rfind("time", 0) != 0) {
+    // A file that reached the limit was cut there: the program was stopped
+    // by it (SIGXFSZ), or told that its file is too large.
+    const std::pair<fs::path, std::string> written[] = {{dir / program.output, program.output},
+                                                        {out_path, "standard output"},
+                                                        {err_path, "standard error"}};
+    for (const auto& [path, name] : written) {
+      std::error_code no_file;
+      if (fs::file_size(path, no_file) >= options.output_limit && !no_file) {
+        (void)::kill(-child, SIGKILL);
+        run.ended = "output limit exceeded (file " + name + ")";
+        break;
+      }
+    }
+  }
+  run.status = WIFEXITED(status) && run.ended.empty() ? WEXITSTATUS(status) : -1;
   run.out = read_file(out_path).value_or("");
   run.err = read_file(err_path).value_or("");
   return run;

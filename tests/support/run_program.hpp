@@ -8,6 +8,7 @@
 
 #include "files.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ struct Run {
   int status = -1; // the exit status, or -1 if the program did not exit
   std::string out; // what it wrote to standard output
   std::string err; // what it wrote to standard error
+  // How the run ended where it did not exit on its own, as a judge names
+  // it: "killed by signal 11 (SIGSEGV)", "exception 0xC0000005 (access
+  // violation)", "time limit exceeded (2 s)", "output limit exceeded (file
+  // olymp.out)", "cannot start: ..."; empty for an exit.
+  std::string ended;
 };
 
 // A program and the names of its two files.
@@ -53,6 +59,12 @@ struct Options {
   Start start = Start::path;
   std::optional<std::string> argv0 = std::nullopt; // the program's argv[0], if not its path
   std::vector<int> ignored_signals = {};           // set to SIG_IGN, which the program inherits
+  // A judge's limits, 0 for none: the wall time, after which the run is
+  // stopped with everything it started, and the bytes of each file that it
+  // writes (its output file, standard output, standard error), past which
+  // it is stopped too. Under a launcher they bind the launcher's whole tree.
+  double time_limit = 0;          // seconds
+  std::uint64_t output_limit = 0; // bytes
 };
 
 // The file of the running program itself.

@@ -3,7 +3,10 @@
 // handle of the runner's.
 #include "run_program.hpp"
 
+#include <cstdint>
+#include <cstdio>
 #include <stdexcept>
+#include <utility>
 #include <windows.h>
 
 namespace e2e {
@@ -43,9 +46,36 @@ HANDLE inheritable(const fs::path& path, DWORD access, DWORD disposition) {
   return h;
 }
 
+// The name of an exception that ends a process, by its code (the exit
+// status of a process that an exception ends).
+const char* exception_name(DWORD code) {
+  switch (code) {
+  case 0xC0000005: return "access violation";
+  case 0xC000001D: return "illegal instruction";
+  case 0xC0000025: return "noncontinuable exception";
+  case 0xC000008C: return "array bounds exceeded";
+  case 0xC000008E: return "floating-point division by zero";
+  case 0xC0000094: return "integer division by zero";
+  case 0xC0000095: return "integer overflow";
+  case 0xC0000096: return "privileged instruction";
+  case 0xC00000FD: return "stack overflow";
+  case 0xC0000374: return "heap corruption";
+  case 0xC0000409: return "stack buffer overrun";
+  case 0x80000003: return "breakpoint";
+  default: return nullptr;
+  }
+}
+
+// The size of the file at path, or 0.
+std::uint64_t size_of(const fs::path& path) {
+  std::error_code no_file;
+  const std::uintmax_t size = fs::file_size(path, no_file);
+  return no_file ? 0 : size;
+}
+
 } // namespace
 
-Run run_in(const fs::path& dir, const Program& program, const Options& /*options*/) {
+Run run_in(const fs::path& dir, const Program& program, const Options& options) {
   std::wstring command_line;
   std::vector<std::string> words = program.launcher;
   words.push_back(program.path);
@@ -61,21 +91,74 @@ Run run_in(const fs::path& dir, const Program& program, const Options& /*options
   startup.hStdInput = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
   startup.hStdOutput = inheritable(out_path, GENERIC_WRITE, CREATE_ALWAYS);
   startup.hStdError = inheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+  // In a job that ends with its handle: whatever the program starts ends
+  // with it, at a limit and at the end of the run.
+  const HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (job != nullptr)
+    (void)::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, dir.c_str(), &startup, &process);
+  const BOOL started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_SUSPENDED, nullptr, dir.c_str(), &startup, &process);
+  const DWORD start_error = started ? 0 : ::GetLastError();
   ::CloseHandle(startup.hStdInput);
   ::CloseHandle(startup.hStdOutput);
   ::CloseHandle(startup.hStdError);
   Run run;
   if (started) {
-    ::WaitForSingleObject(process.hProcess, INFINITE);
+    if (job != nullptr)
+      (void)::AssignProcessToJobObject(job, process.hProcess);
+    ::ResumeThread(process.hThread);
+    // Waits in steps, to watch the files' sizes against the output limit.
+    const ULONGLONG start = ::GetTickCount64();
+    const std::pair<fs::path, std::string> written[] = {{dir / program.output, program.output},
+                                                        {out_path, "standard output"},
+                                                        {err_path, "standard error"}};
+    for (;;) {
+      const DWORD step = options.time_limit > 0 || options.output_limit > 0 ? 10 : INFINITE;
+      if (::WaitForSingleObject(process.hProcess, step) == WAIT_OBJECT_0)
+        break;
+      if (options.time_limit > 0 &&
+          static_cast<double>(::GetTickCount64() - start) >= options.time_limit * 1000) {
+        char text[64];
+        (void)std::snprintf(text, sizeof text, "time limit exceeded (%g s)", options.time_limit);
+        run.ended = text;
+      }
+      for (const auto& [path, name] : written)
+        if (run.ended.empty() && options.output_limit > 0 && size_of(path) >= options.output_limit)
+          run.ended = "output limit exceeded (file " + name + ")";
+      if (!run.ended.empty()) {
+        if (job != nullptr)
+          (void)::TerminateJobObject(job, 1);
+        (void)::TerminateProcess(process.hProcess, 1);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        break;
+      }
+    }
     DWORD status = 0;
     ::GetExitCodeProcess(process.hProcess, &status);
-    run.status = static_cast<int>(status);
+    if (run.ended.empty()) {
+      run.status = static_cast<int>(status);
+      if (const char* name = exception_name(status)) {
+        char text[96];
+        (void)std::snprintf(text, sizeof text, "exception 0x%08lX (%s)",
+                            static_cast<unsigned long>(status), name);
+        run.ended = text;
+        run.status = -1;
+      }
+    }
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
+  } else {
+    run.ended = start_error == ERROR_FILE_NOT_FOUND || start_error == ERROR_PATH_NOT_FOUND
+                    ? "cannot start: no such file"
+                : start_error == ERROR_BAD_EXE_FORMAT
+                    ? "cannot start: not a program of this machine (wrong machine type)"
+                    : "cannot start: error " + std::to_string(start_error);
   }
+  if (job != nullptr)
+    ::CloseHandle(job);
   run.out = read_file(out_path).value_or("");
   run.err = read_file(err_path).value_or("");
   return run;
