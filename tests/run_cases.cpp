@@ -33,6 +33,7 @@
 //                   is stopped with everything it started
 //   --output-limit B the bytes of each file that a run writes (default
 //                   16 MiB); a run that reaches it is stopped
+//   --jobs N        runs at a time (default: the processors it may use)
 //   --help          every option with its default
 //
 // A case NAME of CASES/<task>/ is a set of plain files:
@@ -129,6 +130,8 @@ int help() {
                "  --output-limit B   the bytes of each file a run writes (its output file,\n"
                "                     standard output and error); a run that reaches it is\n"
                "                     stopped (default: 16777216)\n"
+               "  --jobs N           runs at a time (default: the processors it may use); the\n"
+               "                     results and all it prints are the same for every N\n"
                "  --help             this text\n"
                "  -- LAUNCHER ...    the command that starts each program under test\n"
                "\n"
@@ -367,35 +370,56 @@ std::optional<std::string> old_file(bool old) {
   return old ? std::optional<std::string>(old_answer) : std::nullopt;
 }
 
-// Shrinks found.input while the two programs still differ on it.
+// The most runs that a shrink makes.
+constexpr int shrink_runs = 5000;
+
+// Shrinks found.input while the two programs still differ on it, trying
+// the smaller inputs in their order, jobs at a time: the first that
+// differs is taken, as one at a time would take it, and found.runs counts
+// the runs up to it, so that what is printed does not depend on jobs.
 void shrink(Found& found, const e2e::Program& tested, const e2e::Program& reference,
-            const std::string& task, const e2e::Options& limits) {
-  const auto differ = [&](const std::string& input, bool old, Outcome& a, Outcome& b) {
-    ++found.runs;
-    a = outcome_of(tested, task, input, old_file(old), limits);
-    b = outcome_of(reference, task, input, old_file(old), limits);
-    return !(a == b);
+            const std::string& task, const e2e::Options& limits, unsigned jobs) {
+  using Outcomes = std::pair<Outcome, Outcome>;
+  const auto outcomes = [&](const std::string& input, bool old) {
+    return Outcomes{outcome_of(tested, task, input, old_file(old), limits),
+                    outcome_of(reference, task, input, old_file(old), limits)};
   };
-  Outcome a, b;
-  if (found.old && differ(found.input, false, a, b)) {
-    found.old = false;
-    found.tested = a;
-    found.reference = b;
+  if (found.old) {
+    ++found.runs;
+    const Outcomes o = outcomes(found.input, false);
+    if (!(o.first == o.second)) {
+      found.old = false;
+      found.tested = o.first;
+      found.reference = o.second;
+    }
   }
-  for (bool changed = true; changed && found.runs < 5000;) {
+  for (bool changed = true; changed && found.runs < shrink_runs;) {
     changed = false;
-    for (const std::string& candidate : smaller(found.input)) {
-      if (candidate.size() < found.input.size() || candidate < found.input) {
-        if (differ(candidate, found.old, a, b)) {
-          found.input = candidate;
-          found.tested = a;
-          found.reference = b;
-          changed = true;
-          break;
-        }
+    std::vector<std::string> candidates;
+    for (std::string& candidate : smaller(found.input))
+      if (candidate.size() < found.input.size() || candidate < found.input)
+        candidates.push_back(std::move(candidate));
+    for (std::size_t first = 0;
+         first < candidates.size() && !changed && found.runs < shrink_runs;) {
+      const std::size_t batch = std::min({candidates.size() - first, static_cast<std::size_t>(jobs),
+                                          static_cast<std::size_t>(shrink_runs - found.runs)});
+      std::vector<std::optional<Outcomes>> differing(batch);
+      e2e::for_each_index(batch, jobs, [&](std::size_t i) {
+        Outcomes o = outcomes(candidates[first + i], found.old);
+        if (!(o.first == o.second))
+          differing[i] = std::move(o);
+      });
+      std::size_t taken = 0;
+      while (taken < batch && !differing[taken])
+        ++taken;
+      found.runs += static_cast<int>(std::min(taken + 1, batch));
+      if (taken < batch) {
+        found.input = candidates[first + taken];
+        found.tested = differing[taken]->first;
+        found.reference = differing[taken]->second;
+        changed = true;
       }
-      if (found.runs >= 5000)
-        break;
+      first += batch;
     }
   }
 }
@@ -450,6 +474,7 @@ struct Setup {
   std::set<std::string> only;
   std::uint64_t seed = 0;
   e2e::Options limits; // a judge's limits of every run
+  unsigned jobs = 1;   // runs at a time
   bool wanted(const std::string& task) const { return only.empty() || only.contains(task); }
 };
 
@@ -480,20 +505,29 @@ template <class Each> void for_each_generated(const Setup& setup, Each each) {
 int generate_data(const Setup& setup, long generate_count, const fs::path& generate_dir) {
   std::cout << "generate: seed " << setup.seed << "\n";
   for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
-    for (long i = 1; i <= generate_count; ++i) {
-      const Generated g = next();
-      const Outcome right =
-          outcome_of(setup.references[t], task, g.input, old_file(g.old), setup.limits);
-      char number[24];
-      (void)std::snprintf(number, sizeof number, "%04ld", i);
-      write_case(generate_dir / "cases" / task /
-                     ("seed_" + std::to_string(setup.seed) + "_" + number),
-                 g.input, g.old, right);
-      const fs::path pair = generate_dir / "tests" / task / number;
-      fs::create_directories(pair);
-      e2e::write_file(pair / program_table[t].input, g.input);
-      if (right.output)
-        e2e::write_file(pair / (std::string(program_table[t].output) + ".expected"), *right.output);
+    // The inputs in order, then the reference's runs, jobs at a time.
+    for (long first = 1; first <= generate_count;) {
+      const long batch = std::min<long>(generate_count - first + 1, 64L * setup.jobs);
+      std::vector<Generated> inputs;
+      for (long i = 0; i < batch; ++i)
+        inputs.push_back(next());
+      e2e::for_each_index(static_cast<std::size_t>(batch), setup.jobs, [&](std::size_t i) {
+        const Generated& g = inputs[i];
+        const Outcome right =
+            outcome_of(setup.references[t], task, g.input, old_file(g.old), setup.limits);
+        char number[24];
+        (void)std::snprintf(number, sizeof number, "%04ld", first + static_cast<long>(i));
+        write_case(generate_dir / "cases" / task /
+                       ("seed_" + std::to_string(setup.seed) + "_" + number),
+                   g.input, g.old, right);
+        const fs::path pair = generate_dir / "tests" / task / number;
+        fs::create_directories(pair);
+        e2e::write_file(pair / program_table[t].input, g.input);
+        if (right.output)
+          e2e::write_file(pair / (std::string(program_table[t].output) + ".expected"),
+                          *right.output);
+      });
+      first += batch;
     }
     std::cout << task << ": " << generate_count << " inputs in " << generate_dir.string() << "\n";
   });
@@ -509,21 +543,33 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
   std::cout << "random: seed " << seed << ", " << random_count << " inputs per task\n";
   bool any = false;
   for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
+    // The inputs in order, a batch at a time, each batch's runs jobs at a
+    // time; the first input that differs is the one of the lowest number,
+    // whatever jobs is. i ends one past it.
     std::optional<Found> found;
     long i = 1;
-    for (; i <= random_count && !found; ++i) {
-      const Generated g = next();
-      Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old), setup.limits);
-      Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
-      if (!(a == b))
-        found = Found{g.input, g.old, a, b, 0};
+    while (i <= random_count && !found) {
+      const long batch = std::min<long>(random_count - i + 1, 4L * setup.jobs);
+      std::vector<Generated> inputs;
+      for (long k = 0; k < batch; ++k)
+        inputs.push_back(next());
+      std::vector<std::optional<Found>> differing(static_cast<std::size_t>(batch));
+      e2e::for_each_index(static_cast<std::size_t>(batch), setup.jobs, [&](std::size_t k) {
+        const Generated& g = inputs[k];
+        Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old), setup.limits);
+        Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
+        if (!(a == b))
+          differing[k] = Found{g.input, g.old, std::move(a), std::move(b), 0};
+      });
+      for (std::size_t k = 0; k < differing.size() && !found; ++k, ++i)
+        found = std::move(differing[k]);
     }
     if (!found) {
       std::cout << task << ": no difference in " << random_count << " inputs\n";
       return;
     }
     any = true;
-    shrink(*found, programs[t], references[t], task, setup.limits);
+    shrink(*found, programs[t], references[t], task, setup.limits, setup.jobs);
     const fs::path stem =
         save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(i - 1));
     write_case(stem, found->input, found->old, found->reference);
@@ -563,26 +609,33 @@ int check_cases(const Setup& setup, const fs::path& cases) {
       return 2;
     }
   }
-  int passed = 0;
-  int failed = 0;
+  // Every case of every task, in the order of the table and of the names,
+  // run jobs at a time and reported in that order.
+  std::vector<std::pair<std::size_t, fs::path>> all;
   for (std::size_t t = 0; t < std::size(program_table); ++t) {
-    const fs::path dir = cases / program_table[t].name;
     if (!wanted(program_table[t].name))
       continue;
     std::set<fs::path> stems;
-    for (const auto& entry : fs::directory_iterator(dir))
+    for (const auto& entry : fs::directory_iterator(cases / program_table[t].name))
       stems.insert(entry.path().parent_path() / entry.path().stem());
-    for (const fs::path& stem : stems) {
-      const std::string differences =
-          run_one(programs[t], program_table[t].name, stem, setup.limits);
-      if (differences.empty()) {
-        ++passed;
-        continue;
-      }
-      ++failed;
-      std::cout << "FAILED " << program_table[t].name << "/" << stem.filename().string() << ": "
-                << differences << "\n";
+    for (const fs::path& stem : stems)
+      all.emplace_back(t, stem);
+  }
+  std::vector<std::string> differences(all.size());
+  e2e::for_each_index(all.size(), setup.jobs, [&](std::size_t c) {
+    const auto& [t, stem] = all[c];
+    differences[c] = run_one(programs[t], program_table[t].name, stem, setup.limits);
+  });
+  int passed = 0;
+  int failed = 0;
+  for (std::size_t c = 0; c < all.size(); ++c) {
+    if (differences[c].empty()) {
+      ++passed;
+      continue;
     }
+    ++failed;
+    std::cout << "FAILED " << program_table[all[c].first].name << "/"
+              << all[c].second.filename().string() << ": " << differences[c] << "\n";
   }
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;
@@ -629,6 +682,7 @@ int main(int argc, char** argv) {
   fs::path programs_dir, reference_dir, save = "found", generate_dir;
   // A judge's limits of every run: none that a release program comes near.
   e2e::Options limits;
+  unsigned jobs = e2e::processors();
   limits.time_limit = default_time_limit;
   limits.output_limit = default_output_limit;
   std::map<std::string, fs::path> paths;
@@ -652,9 +706,9 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
-    static const std::set<std::string> options = {"--cases",    "--only",       "--random",
-                                                  "--seed",     "--save",       "--reference",
-                                                  "--generate", "--time-limit", "--output-limit"};
+    static const std::set<std::string> options = {
+        "--cases",     "--only",     "--random",     "--seed",         "--save",
+        "--reference", "--generate", "--time-limit", "--output-limit", "--jobs"};
     if (!task_path && !options.contains(word))
       return usage("no option " + word);
     if (i + 1 == argc)
@@ -700,6 +754,8 @@ int main(int argc, char** argv) {
         limits.time_limit = limit;
     } else if (word == "--output-limit") {
       limits.output_limit = number();
+    } else if (word == "--jobs") {
+      jobs = static_cast<unsigned>(std::min<std::uint64_t>(number(), 1024));
     } else if (word == "--generate") {
       generate_count = static_cast<long>(number());
       if (problem.empty() && i + 1 == argc)
@@ -744,7 +800,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const Setup setup{programs, references, only, seed, limits};
+  const Setup setup{programs, references, only, seed, limits, jobs};
   if (generate_count > 0)
     return generate_data(setup, generate_count, generate_dir);
   if (random_count > 0)

@@ -121,6 +121,29 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
   EXPECT_EQ(release.status, 0) << release.out;
 }
 
+// Runs at a time change nothing that the runner finds or prints: the same
+// input found, shrunk in the same runs to the same case, one job or many.
+TEST_P(PlantedFault, IsFoundTheSameWhateverTheJobs) {
+  const Planted& p = GetParam();
+  if (*p.path == '\0')
+    GTEST_SKIP() << "no such planted program here: its wrapper needs fork";
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "cannot arise with the Windows runner, which runs one at a time";
+  std::string printed[2];
+  for (const int jobs : {1, 5}) {
+    e2e::TempDir save;
+    const Ran found = runner("--random 200 --seed 9 --jobs " + std::to_string(jobs) + " --save " +
+                             quoted(save.path().string()) + " --only " + p.task + " --" + p.task +
+                             " " + quoted(p.path));
+    std::string out = found.out;
+    for (std::size_t at; (at = out.find(save.path().string())) != std::string::npos;)
+      out.replace(at, save.path().string().size(), "SAVE");
+    printed[jobs == 1 ? 0 : 1] = out;
+  }
+  EXPECT_EQ(printed[0], printed[1]);
+  EXPECT_NE(printed[0].find("DIFFERENT"), std::string::npos) << printed[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Runner, PlantedFault, testing::ValuesIn(planted),
                          [](const testing::TestParamInfo<Planted>& param) {
                            return std::string(param.param.name);

@@ -1,20 +1,26 @@
 #include "run_program.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace e2e {
 namespace fs = std::filesystem;
@@ -22,6 +28,42 @@ namespace fs = std::filesystem;
 fs::path own_executable() {
   std::error_code error;
   return fs::read_symlink("/proc/self/exe", error);
+}
+
+unsigned processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0)
+    return 1;
+  return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+}
+
+void for_each_index(std::size_t count, unsigned jobs,
+                    const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failure_lock;
+  const auto worker = [&] {
+    for (std::size_t i; (i = next++) < count;) {
+      try {
+        work(i);
+      } catch (...) {
+        const std::lock_guard<std::mutex> hold(failure_lock);
+        if (!failure)
+          failure = std::current_exception();
+        next = count;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  const std::size_t wanted = std::min<std::size_t>(std::max(jobs, 1U), count);
+  for (std::size_t t = 1; t < wanted; ++t)
+    threads.emplace_back(worker);
+  worker();
+  for (std::thread& thread : threads)
+    thread.join();
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 namespace {
@@ -41,38 +83,77 @@ int memory_copy(const std::string& path, const std::string& name) {
   return to;
 }
 
-// Starts the program at path in the way asked, in the child; returns only
-// if the start failed. Every descriptor is closed when the program starts.
-void start(Start how, const std::string& path, const std::string& name, char* const* arguments) {
+// Starts the program at path in the way asked, in the child, with the
+// environment; returns only if the start failed. Every descriptor is
+// closed when the program starts.
+void start(Start how, const std::string& path, const std::string& name, char* const* arguments,
+           char* const* environment) {
   switch (how) {
-  case Start::path: ::execv(path.c_str(), arguments); return;
+  case Start::path: ::execve(path.c_str(), arguments, environment); return;
   case Start::fexecve:
-    ::fexecve(::open(path.c_str(), O_RDONLY | O_CLOEXEC), arguments, environ);
+    ::fexecve(::open(path.c_str(), O_RDONLY | O_CLOEXEC), arguments, environment);
     return;
   case Start::execveat_o_path:
-    ::syscall(SYS_execveat, ::open(path.c_str(), O_PATH | O_CLOEXEC), "", arguments, environ,
+    ::syscall(SYS_execveat, ::open(path.c_str(), O_PATH | O_CLOEXEC), "", arguments, environment,
               AT_EMPTY_PATH);
     return;
   case Start::execveat:
-    ::syscall(SYS_execveat, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), "", arguments, environ,
+    ::syscall(SYS_execveat, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), "", arguments, environment,
               AT_EMPTY_PATH);
     return;
   case Start::proc_self_fd: {
     char name_of_fd[32];
     (void)std::snprintf(name_of_fd, sizeof name_of_fd, "/proc/self/fd/%d",
                         ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    ::execv(name_of_fd, arguments);
+    ::execve(name_of_fd, arguments, environment);
     return;
   }
   case Start::proc_pid_fd: {
     char name_of_fd[64];
     (void)std::snprintf(name_of_fd, sizeof name_of_fd, "/proc/%ld/fd/%d",
                         static_cast<long>(::getpid()), ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    ::execv(name_of_fd, arguments);
+    ::execve(name_of_fd, arguments, environment);
     return;
   }
-  case Start::memfd: ::fexecve(memory_copy(path, name), arguments, environ); return;
+  case Start::memfd: ::fexecve(memory_copy(path, name), arguments, environment); return;
   }
+}
+
+// The file that a shell would run for the command word: as it stands with
+// a slash in it, else the first on PATH that may be run; as it stands if
+// none (its start then fails with "no such file").
+std::string command_file(const std::string& word) {
+  if (word.find('/') != std::string::npos)
+    return word;
+  const char* path = std::getenv("PATH");
+  for (std::string rest = path != nullptr ? path : "/usr/bin:/bin"; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string dir = rest.substr(0, colon);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    std::string candidate = dir.empty() ? "." : dir;
+    candidate.append("/").append(word);
+    if (::access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate))
+      return candidate;
+  }
+  return word;
+}
+
+// The environment of this process with the variables given set, as
+// execve takes it.
+std::vector<std::string>
+environment_with(const std::vector<std::pair<std::string, std::string>>& set) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string text = *variable;
+    const std::string name = text.substr(0, text.find('='));
+    if (std::none_of(set.begin(), set.end(), [&](const auto& s) { return s.first == name; }))
+      variables.push_back(text);
+  }
+  for (const auto& [name, value] : set) {
+    variables.push_back(name);
+    variables.back().append("=").append(value);
+  }
+  return variables;
 }
 
 // The name of a signal as a judge reports it: "SIGSEGV".
@@ -147,17 +228,32 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     arguments.push_back(word.data());
   arguments.push_back(nullptr);
 
-  // One folder for the standard streams of every run of this process.
-  static const TempDir capture;
+  // One folder for the standard streams of every run of this thread.
+  thread_local const TempDir capture;
   const fs::path out_path = capture.path() / "stdout";
   const fs::path err_path = capture.path() / "stderr";
+
+  // What the child needs is made before the fork: the child of a process
+  // that runs other threads may call only what is safe there (no heap).
+  std::vector<std::string> variables = environment_with(options.environment);
+  std::vector<char*> environment;
+  environment.reserve(variables.size() + 1);
+  for (std::string& variable : variables)
+    environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  const std::string launcher_file =
+      program.launcher.empty() ? "" : command_file(program.launcher.front());
 
   // The child writes the error number of a start that failed here; a
   // start that succeeds closes it.
   int start_error[2];
   if (::pipe2(start_error, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
-  const pid_t child = ::fork();
+  // vfork, not fork: the child borrows this process's memory until it
+  // starts the program, so that starts from several threads do not wait on
+  // one another copying its page tables. The child calls only system calls
+  // on what was made above, and writes nothing of the parent's but errno.
+  const pid_t child = ::vfork();
   if (child < 0)
     throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -181,8 +277,6 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       const rlimit limit{options.output_limit, options.output_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    for (const auto& [name, value] : options.environment)
-      ::setenv(name.c_str(), value.c_str(), 1);
     if (options.max_open_files > 0) {
       const rlimit limit{static_cast<rlim_t>(options.max_open_files),
                          static_cast<rlim_t>(options.max_open_files)};
@@ -198,9 +292,9 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     // A launcher is looked up on PATH; a program is run by its path alone,
     // never as a shell script.
     if (!program.launcher.empty())
-      ::execvp(arguments[0], arguments.data());
+      ::execve(launcher_file.c_str(), arguments.data(), environment.data());
     else
-      start(options.start, program.path, file_name, arguments.data());
+      start(options.start, program.path, file_name, arguments.data(), environment.data());
     const int error = errno;
     (void)::write(report, &error, sizeof error);
     ::_exit(127);

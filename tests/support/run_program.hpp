@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,6 +70,15 @@ struct Options {
 
 // The file of the running program itself.
 std::filesystem::path own_executable();
+
+// The processors that this process may run on (at least 1).
+unsigned processors();
+
+// Calls work(i) for each i below count, once, on up to jobs threads at a
+// time, in no set order; rethrows the first exception that a call threw,
+// once every thread has ended.
+void for_each_index(std::size_t count, unsigned jobs,
+                    const std::function<void(std::size_t)>& work);
 
 // Runs program with dir as its working directory.
 Run run_in(const std::filesystem::path& dir, const Program& program, const Options& options = {});

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace e2e {
@@ -16,6 +17,18 @@ fs::path own_executable() {
   static wchar_t path[32768];
   const DWORD length = ::GetModuleFileNameW(nullptr, path, 32768);
   return fs::path(std::wstring(path, length));
+}
+
+// One run at a time on Windows: a program that CreateProcess starts
+// inherits every inheritable handle of the runner, those of files that
+// other runs have open at that moment too (the C runtime's are
+// inheritable), which would hold them open against their own programs.
+unsigned processors() { return 1; }
+
+void for_each_index(std::size_t count, unsigned /*jobs*/,
+                    const std::function<void(std::size_t)>& work) {
+  for (std::size_t i = 0; i < count; ++i)
+    work(i);
 }
 
 namespace {
