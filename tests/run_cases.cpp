@@ -54,6 +54,7 @@
 #include "support/run_program.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +67,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -138,6 +140,26 @@ int help() {
                "Exit status: 0 when every case passed or no difference was found, 1 otherwise,\n"
                "2 for a wrong command line or a missing program or case folder.\n";
   return 0;
+}
+
+// A word as the shell of this system reads it back: as it stands if it
+// holds nothing that the shell would take for its own, else quoted (in
+// single quotes for a POSIX shell, double quotes for Windows's).
+std::string shell_word(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           std::string_view("/_.,:=+-@%").find(c) != std::string_view::npos;
+  });
+  if (plain)
+    return word;
+#ifdef _WIN32
+  return "\"" + word + "\"";
+#else
+  std::string quoted = "'";
+  for (const char c : word)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+#endif
 }
 
 // The limits of every run unless the command line says otherwise: far
@@ -475,6 +497,7 @@ struct Setup {
   std::uint64_t seed = 0;
   e2e::Options limits; // a judge's limits of every run
   unsigned jobs = 1;   // runs at a time
+  fs::path runner;     // the runner's own file, for a replay command
   bool wanted(const std::string& task) const { return only.empty() || only.contains(task); }
 };
 
@@ -585,9 +608,20 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
               << "\n";
     if (!d.where.empty() && found->tested.output != found->reference.output)
       std::cout << "  " << program_table[t].output << ":" << d.where << "\n";
+    // The replay, as a shell runs it: every word quoted where it must be,
+    // the launcher kept.
+    std::string replay =
+        shell_word(setup.runner.empty() ? "contest-programs-check" : setup.runner.string());
+    for (const std::string& word : {std::string("--cases"), fs::absolute(save).string(),
+                                    std::string("--only"), task, "--" + task, programs[t].path})
+      replay.append(" ").append(shell_word(word));
+    if (!programs[t].launcher.empty()) {
+      replay += " --";
+      for (const std::string& word : programs[t].launcher)
+        replay.append(" ").append(shell_word(word));
+    }
     std::cout << "  saved as " << stem.string() << ".*; replay with:\n"
-              << "  contest-programs-check --cases " << save.string() << " --only " << task << " --"
-              << task << " " << programs[t].path << "\n";
+              << "  " << replay << "\n";
   });
   return any ? 1 : 0;
 }
@@ -800,7 +834,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const Setup setup{programs, references, only, seed, limits, jobs};
+  const Setup setup{programs, references, only, seed, limits, jobs, own_path};
   if (generate_count > 0)
     return generate_data(setup, generate_count, generate_dir);
   if (random_count > 0)

@@ -50,6 +50,24 @@ const int inputs = e2e::windows_programs ? 40 : 300;
 // The runner under test with these arguments, and the programs under test
 // (this build's, or the Windows build's) as the reference; or this
 // machine's runner and its own programs.
+// The shell command, with its standard error joined to its output and no
+// input; a Windows runner's CR LF line ends made LF.
+Ran shell(const std::string& command) {
+  // NOLINTNEXTLINE(cert-env33-c): a command line of this build's own paths
+  std::FILE* pipe = ::popen((command + " 2>&1 </dev/null").c_str(), "r");
+  Ran ran{-1, ""};
+  if (pipe == nullptr)
+    return ran;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
+    ran.out.append(block, n);
+  const int status = ::pclose(pipe);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (std::size_t at; (at = ran.out.find("\r\n")) != std::string::npos;)
+    ran.out.erase(at, 1);
+  return ran;
+}
+
 Ran runner(const std::string& arguments, bool native = false) {
   std::string command;
   if (native) {
@@ -59,21 +77,7 @@ Ran runner(const std::string& arguments, bool native = false) {
       command += quoted(word) + " ";
     command += quoted(RUNNER) + " --reference " + quoted(RELEASE);
   }
-  command += " " + arguments + " 2>&1 </dev/null";
-  // NOLINTNEXTLINE(cert-env33-c): a command line of this build's own paths
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  Ran ran{-1, ""};
-  if (pipe == nullptr)
-    return ran;
-  char block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
-    ran.out.append(block, n);
-  const int status = ::pclose(pipe);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  // A Windows runner ends its lines with CR LF.
-  for (std::size_t at; (at = ran.out.find("\r\n")) != std::string::npos;)
-    ran.out.erase(at, 1);
-  return ran;
+  return shell(command + " " + arguments);
 }
 
 // The tokens of the shrunk input that the runner printed, a C string literal
@@ -119,6 +123,19 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
   EXPECT_NE(replayed.out.find("0 passed, 1 failed"), std::string::npos) << replayed.out;
   const Ran release = runner(cases + " " + quoted(RELEASE));
   EXPECT_EQ(release.status, 0) << release.out;
+
+  // The replay command runs as printed, in any folder (on Linux: the
+  // Windows runner prints one for Windows's shell).
+  const std::size_t replay = found.out.find("replay with:\n  ");
+  ASSERT_NE(replay, std::string::npos) << found.out;
+  const std::size_t from = replay + 15;
+  const std::string command = found.out.substr(from, found.out.find('\n', from) - from);
+  if (!e2e::windows_programs) {
+    const Ran replayed_as_printed = shell("cd / && " + command);
+    EXPECT_EQ(replayed_as_printed.status, 1) << command << ": " << replayed_as_printed.out;
+    EXPECT_NE(replayed_as_printed.out.find("0 passed, 1 failed"), std::string::npos)
+        << command << ": " << replayed_as_printed.out;
+  }
 }
 
 // Runs at a time change nothing that the runner finds or prints: the same
@@ -224,18 +241,9 @@ TEST(CaseMode, FindsItsReleaseWithoutProc) {
   for (const auto& row : rows) {
     const std::filesystem::path script = dir.path() / "run";
     e2e::write_file(script, "umount -l /proc || exit 99\n" + row.command + "\n");
-    const std::string command = "unshare -m sh " + quoted(script.string()) + " 2>&1 </dev/null";
-    // NOLINTNEXTLINE(cert-env33-c): a command line of this build's own paths
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char block[4096];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
-      out.append(block, n);
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, row.status)
-        << row.command << ": " << out;
-    EXPECT_NE(out.find(row.said), std::string::npos) << row.command << ": " << out;
+    const Ran ran = shell("unshare -m sh " + quoted(script.string()));
+    EXPECT_EQ(ran.status, row.status) << row.command << ": " << ran.out;
+    EXPECT_NE(ran.out.find(row.said), std::string::npos) << row.command << ": " << ran.out;
   }
 }
 
