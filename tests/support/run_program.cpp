@@ -296,7 +296,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     else
       start(options.start, program.path, file_name, arguments.data(), environment.data());
     const int error = errno;
-    (void)::write(report, &error, sizeof error);
+    // Nothing more can be said if this write fails: the run then ends
+    // with status 127 alone.
+    if (::write(report, &error, sizeof error) < 0)
+      ::_exit(127);
     ::_exit(127);
   }
   (void)::setpgid(child, child);
