@@ -331,7 +331,6 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     for (const auto& [path, name] : written) {
       std::error_code no_file;
       if (fs::file_size(path, no_file) >= options.output_limit && !no_file) {
-        (void)::kill(-child, SIGKILL);
         run.ended = "output limit exceeded (file " + name + ")";
         break;
       }
