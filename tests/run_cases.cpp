@@ -23,10 +23,18 @@
 //                   and the reference; the first difference is shrunk to a
 //                   small input, printed, and saved as a case file
 //   --seed S        the seed of --random and --generate (default: the time)
+//   --shrink-runs N the most runs of a shrink (default 5000); one stopped
+//                   there prints and saves what it has
 //   --save DIR      where --random saves what it found (default: found)
+//   --keep-going    --random runs all N inputs of a task after its first
+//                   difference, says how many differed and saves them too
 //   --generate N DIR  N random inputs per task with the reference's results,
-//                   as case files (DIR/cases/TASK/) and as input and expected
-//                   output pairs (DIR/tests/TASK/NNNN/)
+//                   as case files (DIR/cases/TASK/) and as a judge's test
+//                   folders (DIR/tests/TASK/NNNN/: the input, any old output
+//                   file, and expected/ with the output file, status and
+//                   standard error); DIR must be new or empty
+//   --valid         --random and --generate make inputs within the tasks'
+//                   rules only
 //   --reference DIR the programs that --random and --generate take as right
 //                   (default: the runner's own release)
 //   --time-limit S  the wall time of each run (default 30 s); past it the run
@@ -122,9 +130,15 @@ int help() {
                "  --random N         N random inputs a task through the programs under test and\n"
                "                     the reference; the first difference shrunk, printed, saved\n"
                "  --seed S           the seed of --random and --generate (default: the time)\n"
+               "  --shrink-runs N    the most runs of a shrink; one stopped there prints and\n"
+               "                     saves what it has (default: 5000)\n"
                "  --save DIR         where --random saves what it found (default: found)\n"
+               "  --keep-going       --random runs every input after a task's first difference,\n"
+               "                     says how many differed and saves them (default: it stops)\n"
                "  --generate N DIR   N random inputs a task with the reference's results, as case\n"
-               "                     files and as input and expected output pairs, in DIR\n"
+               "                     files and as a judge's test folders, in DIR (new or empty)\n"
+               "  --valid            only inputs within the tasks' rules for --random and\n"
+               "                     --generate (default: any input, outside the rules too)\n"
                "  --reference DIR    the programs that --random and --generate take as right\n"
                "                     (default: this release's own)\n"
                "  --time-limit S     the wall time of each run, in seconds, fractions too; a run\n"
@@ -337,52 +351,94 @@ std::vector<std::pair<std::size_t, std::size_t>> tokens_of(const std::string& in
   return tokens;
 }
 
-// Smaller inputs than input, the largest cuts first: runs of tokens (with
-// the blanks before them), lines, single bytes of a short input, and
-// numbers made smaller (a count made that of the tokens after it).
-std::vector<std::string> smaller(const std::string& input) {
-  std::vector<std::string> candidates;
+// One way to make an input smaller: its bytes [from, to) replaced by `by`.
+struct Edit {
+  std::size_t from = 0, to = 0;
+  std::string by;
+};
+
+std::string applied(const std::string& input, const Edit& edit) {
+  std::string result = input.substr(0, edit.from);
+  result += edit.by;
+  result.append(input, edit.to, std::string::npos);
+  return result;
+}
+
+// a before b in the order that shrinking follows: fewer bytes, or as many
+// and lower in byte order. Every step takes a smaller input, so it ends.
+bool smaller_than(const std::string& a, const std::string& b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The smaller numbers to try for a token: 0 and 1, half its value and its
+// value without the last digit, its value without the sign; for any token,
+// the token without its last byte; for the first (a count), the number of
+// the tokens after it and one less.
+std::vector<std::string> smaller_numbers(const std::string& token, bool first, std::size_t tokens) {
+  std::vector<std::string> numbers = {"0", "1"};
+  const bool sign = token[0] == '-' || token[0] == '+';
+  const bool decimal = token.size() > (sign ? 1U : 0U) && token.size() <= 18 &&
+                       std::all_of(token.begin() + (sign ? 1 : 0), token.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
+  if (decimal) {
+    const long long value = std::stoll(token);
+    numbers.push_back(std::to_string(value / 2));
+    numbers.push_back(std::to_string(value / 10));
+    numbers.push_back(std::to_string(value < 0 ? -value : value));
+  }
+  if (token.size() > 1)
+    numbers.push_back(token.substr(0, token.size() - 1));
+  if (first) {
+    numbers.push_back(std::to_string(tokens - 1));
+    numbers.push_back(std::to_string(tokens > 1 ? tokens - 2 : 0));
+  }
+  return numbers;
+}
+
+// The edits that make input smaller, the largest cuts first: runs of
+// tokens (with the blanks before them) of half the tokens, a quarter and so
+// on to one; whole lines; smaller numbers; in a short input, each byte left
+// out, and each byte made a 0 or a 1 (down to $000000000 or 32 zeros and a
+// 1, where a wrong reading of the digits shows).
+// They take memory in proportion to the input; each candidate is made from
+// its edit only when it is run.
+std::vector<Edit> edits_of(const std::string& input) {
+  std::vector<Edit> edits;
   const auto tokens = tokens_of(input);
   for (std::size_t chunk = std::max<std::size_t>(tokens.size() / 2, 1); chunk >= 1; chunk /= 2) {
     for (std::size_t first = 0; first < tokens.size(); first += chunk) {
       const std::size_t last = std::min(first + chunk, tokens.size()) - 1;
-      const std::size_t from = first == 0 ? 0 : tokens[first - 1].second;
-      candidates.push_back(input.substr(0, from) + input.substr(tokens[last].second));
+      edits.push_back({first == 0 ? 0 : tokens[first - 1].second, tokens[last].second, ""});
     }
     if (chunk == 1)
       break;
   }
-  for (std::size_t at = 0; at < input.size();) {
-    const std::size_t end = input.find('\n', at);
-    if (end == std::string::npos)
-      break;
-    candidates.push_back(input.substr(0, at) + input.substr(end + 1));
-    at = end + 1;
-  }
-  for (const auto& [start, end] : tokens) {
+  for (std::size_t at = 0, end; (end = input.find('\n', at)) != std::string::npos; at = end + 1)
+    edits.push_back({at, end + 1, ""});
+  for (std::size_t t = 0; t < tokens.size(); ++t) {
+    const auto [start, end] = tokens[t];
     const std::string token = input.substr(start, end - start);
-    std::vector<std::string> replacements = {"0", "1"};
-    if (token.size() > 1)
-      replacements.push_back(token.substr(0, token.size() - 1));
-    if (&tokens.front() == &*std::find(tokens.begin(), tokens.end(), std::make_pair(start, end))) {
-      replacements.push_back(std::to_string(tokens.size() - 1));
-      replacements.push_back(std::to_string(tokens.size() - 2));
-    }
-    for (const std::string& r : replacements)
-      if (r != token)
-        candidates.push_back(input.substr(0, start) + r + input.substr(end));
+    for (std::string& number : smaller_numbers(token, t == 0, tokens.size()))
+      if (number != token)
+        edits.push_back({start, end, std::move(number)});
   }
-  if (input.size() <= 64)
+  if (input.size() <= 64) {
     for (std::size_t i = 0; i < input.size(); ++i)
-      candidates.push_back(input.substr(0, i) + input.substr(i + 1));
-  return candidates;
+      edits.push_back({i, i + 1, ""});
+    for (std::size_t i = 0; i < input.size(); ++i)
+      for (const char* digit : {"0", "1"})
+        if (static_cast<unsigned char>(input[i]) > 32 && input[i] > *digit)
+          edits.push_back({i, i + 1, digit});
+  }
+  return edits;
 }
 
 struct Found {
-  std::string input;
+  std::optional<std::string> input; // nothing: no input file
   bool old = false;
   Outcome tested, reference;
   int runs = 0;
+  bool capped = false; // the shrink stopped at its cap of runs
 };
 
 const std::string old_answer = "old answer\r\n";
@@ -392,17 +448,19 @@ std::optional<std::string> old_file(bool old) {
   return old ? std::optional<std::string>(old_answer) : std::nullopt;
 }
 
-// The most runs that a shrink makes.
-constexpr int shrink_runs = 5000;
+// The most runs that a shrink makes, unless the command line says otherwise.
+constexpr int default_shrink_runs = 5000;
 
-// Shrinks found.input while the two programs still differ on it, trying
-// the smaller inputs in their order, jobs at a time: the first that
-// differs is taken, as one at a time would take it, and found.runs counts
-// the runs up to it, so that what is printed does not depend on jobs.
+// Shrinks found.input while the two programs still differ on it, to a
+// fixed point of the edits: trying the smaller inputs in their order, jobs
+// at a time, the first that differs is taken, as one at a time would take
+// it, and found.runs counts the runs up to it, so that what is printed does
+// not depend on jobs. An old output file is left out where the difference
+// stays without it.
 void shrink(Found& found, const e2e::Program& tested, const e2e::Program& reference,
-            const std::string& task, const e2e::Options& limits, unsigned jobs) {
+            const std::string& task, const e2e::Options& limits, unsigned jobs, int shrink_runs) {
   using Outcomes = std::pair<Outcome, Outcome>;
-  const auto outcomes = [&](const std::string& input, bool old) {
+  const auto outcomes = [&](const std::optional<std::string>& input, bool old) {
     return Outcomes{outcome_of(tested, task, input, old_file(old), limits),
                     outcome_of(reference, task, input, old_file(old), limits)};
   };
@@ -415,39 +473,47 @@ void shrink(Found& found, const e2e::Program& tested, const e2e::Program& refere
       found.reference = o.second;
     }
   }
-  for (bool changed = true; changed && found.runs < shrink_runs;) {
+  if (!found.input)
+    return;
+  for (bool changed = true; changed;) {
     changed = false;
-    std::vector<std::string> candidates;
-    for (std::string& candidate : smaller(found.input))
-      if (candidate.size() < found.input.size() || candidate < found.input)
-        candidates.push_back(std::move(candidate));
-    for (std::size_t first = 0;
-         first < candidates.size() && !changed && found.runs < shrink_runs;) {
-      const std::size_t batch = std::min({candidates.size() - first, static_cast<std::size_t>(jobs),
-                                          static_cast<std::size_t>(shrink_runs - found.runs)});
-      std::vector<std::optional<Outcomes>> differing(batch);
-      e2e::for_each_index(batch, jobs, [&](std::size_t i) {
-        Outcomes o = outcomes(candidates[first + i], found.old);
+    const std::string input = *found.input;
+    const std::vector<Edit> edits = edits_of(input);
+    for (std::size_t next = 0; next < edits.size() && !changed;) {
+      if (found.runs >= shrink_runs) {
+        found.capped = true;
+        return;
+      }
+      std::vector<std::string> batch;
+      const auto room = std::min(static_cast<std::size_t>(jobs),
+                                 static_cast<std::size_t>(shrink_runs - found.runs));
+      while (next < edits.size() && batch.size() < room) {
+        std::string candidate = applied(input, edits[next++]);
+        if (smaller_than(candidate, input))
+          batch.push_back(std::move(candidate));
+      }
+      std::vector<std::optional<Outcomes>> differing(batch.size());
+      e2e::for_each_index(batch.size(), jobs, [&](std::size_t i) {
+        Outcomes o = outcomes(batch[i], found.old);
         if (!(o.first == o.second))
           differing[i] = std::move(o);
       });
       std::size_t taken = 0;
-      while (taken < batch && !differing[taken])
+      while (taken < batch.size() && !differing[taken])
         ++taken;
-      found.runs += static_cast<int>(std::min(taken + 1, batch));
-      if (taken < batch) {
-        found.input = candidates[first + taken];
-        found.tested = differing[taken]->first;
-        found.reference = differing[taken]->second;
+      found.runs += static_cast<int>(std::min(taken + 1, batch.size()));
+      if (taken < batch.size()) {
+        found.input = std::move(batch[taken]);
+        found.tested = std::move(differing[taken]->first);
+        found.reference = std::move(differing[taken]->second);
         changed = true;
       }
-      first += batch;
     }
   }
 }
 
 // Writes a case of the reference's results: STEM.in, .old, .out and .err.
-void write_case(const fs::path& stem, const std::string& input, bool old,
+void write_case(const fs::path& stem, const std::optional<std::string>& input, bool old,
                 const Outcome& reference) {
   fs::create_directories(stem.parent_path());
   const auto write = [&](const char* extension, const std::string& bytes) {
@@ -455,7 +521,8 @@ void write_case(const fs::path& stem, const std::string& input, bool old,
     path += extension;
     e2e::write_file(path, bytes);
   };
-  write(".in", input);
+  if (input)
+    write(".in", *input);
   if (old)
     write(".old", old_answer);
   if (reference.output)
@@ -495,20 +562,26 @@ struct Setup {
   std::vector<e2e::Program> programs, references;
   std::set<std::string> only;
   std::uint64_t seed = 0;
-  e2e::Options limits; // a judge's limits of every run
-  unsigned jobs = 1;   // runs at a time
-  fs::path runner;     // the runner's own file, for a replay command
+  e2e::Options limits;                   // a judge's limits of every run
+  unsigned jobs = 1;                     // runs at a time
+  fs::path runner;                       // the runner's own file, for a replay command
+  bool valid = false;                    // inputs within the tasks' rules only
+  bool keep_going = false;               // --random goes on after a task's first difference
+  int shrink_runs = default_shrink_runs; // the most runs of a shrink
   bool wanted(const std::string& task) const { return only.empty() || only.contains(task); }
 };
 
-// A generated input, and whether an old output file lies beside it.
+// A generated input (nothing: the program finds no input file), and
+// whether an old output file lies beside it.
 struct Generated {
-  std::string input;
+  std::optional<std::string> input;
   bool old = false;
 };
 
 // Calls each(t, task, next) for every task asked for that has a generator,
-// where next() gives that task's generated inputs for the seed, in order.
+// where next() gives that task's generated inputs for the seed, in order:
+// now and then no input file at all, and half of them with an old output
+// file. With valid, an input outside the task's rules is drawn again.
 template <class Each> void for_each_generated(const Setup& setup, Each each) {
   for (std::size_t t = 0; t < std::size(program_table); ++t) {
     const std::string task = program_table[t].name;
@@ -517,16 +590,52 @@ template <class Each> void for_each_generated(const Setup& setup, Each each) {
       continue;
     kit::Random random(task_seed(setup.seed, t));
     each(t, task, [&] {
-      Generated generated{generate(random)};
-      generated.old = random.percent(50);
-      return generated;
+      for (;;) {
+        random.broke_rules = false;
+        Generated generated{generate(random)};
+        generated.old = random.percent(50);
+        if (random.percent(2)) {
+          generated.input = std::nullopt;
+          random.broke_rules = true;
+        }
+        if (!setup.valid || !random.broke_rules)
+          return generated;
+      }
     });
   }
 }
 
-// --generate: count inputs a task with the reference's results, in dir.
+// A judge's test of one generated input, in a folder of its own that is
+// judged alone: the input file (absent when the program finds none) and any
+// old output file, under the names the program reads and finds them; in
+// expected/, the output file after the run (absent when none is left), the
+// exit status and standard error, with the program's own module name.
+void write_test(const fs::path& folder, const e2e::ProgramFiles& files, const Generated& g,
+                const Outcome& right, const std::string& module) {
+  fs::create_directories(folder / "expected");
+  if (g.input)
+    e2e::write_file(folder / files.input, *g.input);
+  if (g.old)
+    e2e::write_file(folder / files.output, old_answer);
+  if (right.output)
+    e2e::write_file(folder / "expected" / files.output, *right.output);
+  e2e::write_file(folder / "expected" / "status", std::to_string(right.status) + "\n");
+  e2e::write_file(folder / "expected" / "stderr", expected_report(right.err, files.name, module));
+}
+
+// --generate: count inputs a task with the reference's results, in dir,
+// which must be new or empty.
 int generate_data(const Setup& setup, long generate_count, const fs::path& generate_dir) {
-  std::cout << "generate: seed " << setup.seed << "\n";
+  std::error_code error;
+  if (fs::exists(generate_dir) && !fs::is_empty(generate_dir, error)) {
+    std::cerr << "contest-programs-check: --generate: the folder " << generate_dir.string()
+              << " is not empty; give a new or an empty one\n";
+    return 2;
+  }
+  std::cout << "generate: seed " << setup.seed << (setup.valid ? ", inputs within the rules" : "")
+            << "\n";
+  // The folders' numbers, zero-padded to the count's width, so that they sort.
+  const int width = static_cast<int>(std::to_string(generate_count).size());
   for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
     // The inputs in order, then the reference's runs, jobs at a time.
     for (long first = 1; first <= generate_count;) {
@@ -539,16 +648,12 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
         const Outcome right =
             outcome_of(setup.references[t], task, g.input, old_file(g.old), setup.limits);
         char number[24];
-        (void)std::snprintf(number, sizeof number, "%04ld", first + static_cast<long>(i));
+        (void)std::snprintf(number, sizeof number, "%0*ld", width, first + static_cast<long>(i));
         write_case(generate_dir / "cases" / task /
                        ("seed_" + std::to_string(setup.seed) + "_" + number),
                    g.input, g.old, right);
-        const fs::path pair = generate_dir / "tests" / task / number;
-        fs::create_directories(pair);
-        e2e::write_file(pair / program_table[t].input, g.input);
-        if (right.output)
-          e2e::write_file(pair / (std::string(program_table[t].output) + ".expected"),
-                          *right.output);
+        write_test(generate_dir / "tests" / task / number, program_table[t], g, right,
+                   e2e::module_name(setup.references[t]));
       });
       first += batch;
     }
@@ -568,10 +673,11 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
   for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
     // The inputs in order, a batch at a time, each batch's runs jobs at a
     // time; the first input that differs is the one of the lowest number,
-    // whatever jobs is. i ends one past it.
+    // whatever jobs is. found_at is its number. With keep_going every input
+    // is run, and those that differ after the first are saved as they are.
     std::optional<Found> found;
-    long i = 1;
-    while (i <= random_count && !found) {
+    long found_at = 0, differed = 0;
+    for (long i = 1; i <= random_count && (!found || setup.keep_going);) {
       const long batch = std::min<long>(random_count - i + 1, 4L * setup.jobs);
       std::vector<Generated> inputs;
       for (long k = 0; k < batch; ++k)
@@ -582,22 +688,40 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
         Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old), setup.limits);
         Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
         if (!(a == b))
-          differing[k] = Found{g.input, g.old, std::move(a), std::move(b), 0};
+          differing[k] = Found{g.input, g.old, std::move(a), std::move(b)};
       });
-      for (std::size_t k = 0; k < differing.size() && !found; ++k, ++i)
-        found = std::move(differing[k]);
+      for (std::size_t k = 0; k < differing.size() && (!found || setup.keep_going); ++k, ++i) {
+        if (!differing[k])
+          continue;
+        ++differed;
+        if (!found) {
+          found = std::move(differing[k]);
+          found_at = i;
+        } else {
+          write_case(save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(i)),
+                     differing[k]->input, differing[k]->old, differing[k]->reference);
+        }
+      }
     }
     if (!found) {
       std::cout << task << ": no difference in " << random_count << " inputs\n";
       return;
     }
+    if (setup.keep_going)
+      std::cout << task << ": " << differed << " of " << random_count
+                << " inputs differed; those after the first saved unshrunk in "
+                << (save / task).string() << "\n";
     any = true;
-    shrink(*found, programs[t], references[t], task, setup.limits, setup.jobs);
+    shrink(*found, programs[t], references[t], task, setup.limits, setup.jobs, setup.shrink_runs);
     const fs::path stem =
-        save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(i - 1));
+        save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(found_at));
     write_case(stem, found->input, found->old, found->reference);
-    std::cout << "DIFFERENT " << task << ": input " << i - 1 << " of seed " << seed
-              << ", shrunk in " << found->runs << " runs to\n"
+    std::cout << "DIFFERENT " << task << ": input " << found_at << " of seed " << seed
+              << ", shrunk in " << found->runs << " runs"
+              << (found->capped
+                      ? " (stopped at the cap of " + std::to_string(setup.shrink_runs) + ")"
+                      : std::string())
+              << " to\n"
               << "  " << program_table[t].input << " " << visible(found->input) << "\n";
     if (found->old)
       std::cout << "  old " << program_table[t].output << " " << visible(old_answer) << "\n";
@@ -723,6 +847,8 @@ int main(int argc, char** argv) {
   std::set<std::string> only;
   std::vector<std::string> launcher;
   long random_count = 0, generate_count = 0;
+  bool valid = false, keep_going = false;
+  int shrink_runs = default_shrink_runs;
   auto seed = static_cast<std::uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count() % 1000000000);
   for (int i = 1; i < argc; ++i) {
@@ -733,6 +859,10 @@ int main(int argc, char** argv) {
     }
     if (word == "--help")
       return help();
+    if (word == "--valid" || word == "--keep-going") {
+      (word == "--valid" ? valid : keep_going) = true;
+      continue;
+    }
     if (word.rfind('-', 0) != 0) {
       if (!programs_dir.empty())
         return usage("a second programs folder, \"" + word + "\"");
@@ -741,8 +871,8 @@ int main(int argc, char** argv) {
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
     static const std::set<std::string> options = {
-        "--cases",     "--only",     "--random",     "--seed",         "--save",
-        "--reference", "--generate", "--time-limit", "--output-limit", "--jobs"};
+        "--cases",    "--only",       "--random",       "--seed", "--save",       "--reference",
+        "--generate", "--time-limit", "--output-limit", "--jobs", "--shrink-runs"};
     if (!task_path && !options.contains(word))
       return usage("no option " + word);
     if (i + 1 == argc)
@@ -788,6 +918,8 @@ int main(int argc, char** argv) {
         limits.time_limit = limit;
     } else if (word == "--output-limit") {
       limits.output_limit = number();
+    } else if (word == "--shrink-runs") {
+      shrink_runs = static_cast<int>(std::min<std::uint64_t>(number(true), 1000000000));
     } else if (word == "--jobs") {
       jobs = static_cast<unsigned>(std::min<std::uint64_t>(number(), 1024));
     } else if (word == "--generate") {
@@ -834,7 +966,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  const Setup setup{programs, references, only, seed, limits, jobs, own_path};
+  const Setup setup{programs, references, only,  seed,       limits,
+                    jobs,     own_path,   valid, keep_going, shrink_runs};
   if (generate_count > 0)
     return generate_data(setup, generate_count, generate_dir);
   if (random_count > 0)

@@ -1,5 +1,6 @@
 // Random inputs of chainstub: a count (its low 16 bits are kept: 0, 1,
-// 10000, 65535 and 65536 among them) and values, checked but not kept.
+// 10000, 65535 and 65536 among them), a rest of its line to skip, and
+// values, checked but not kept.
 #include "kit.hpp"
 
 #include <algorithm>
@@ -13,9 +14,11 @@ std::string generate_chainstub(Random& random) {
   std::int64_t values = n % 65536;
   if (random.percent(10))
     values = random.between(0, values + 2);
-  std::string input = std::to_string(n) + (random.percent(20) ? " rest" : "") + "\r\n";
+  if (n > 10000 || values < n)
+    random.broke_rules = true;
+  std::string input = number(random, n) + rest_of_line(random) + "\r\n";
   for (std::int64_t i = 0; i < values; ++i)
-    input += std::to_string(random.percent(80) ? random.between(-9, 99)
+    input += number(random, random.percent(80) ? random.between(-9, 99)
                                                : random.between(INT_MIN, INT_MAX)) +
              blank(random);
   return random.percent(25) ? outside_the_rules(random, input) : input;

@@ -19,10 +19,17 @@ std::string generate_digitsum(Random& random) {
     }
   };
   std::string input;
-  for (int i = 0; i < 3; ++i)
-    input += std::to_string(factor()) + (i < 2 ? blank(random) : "");
-  if (random.percent(30))
-    input += " and the rest of the line";
+  std::int64_t product = 1;
+  for (int i = 0; i < 3; ++i) {
+    const std::int64_t f = factor();
+    // Within the rules: a product of 0 to 9999999 (kept small while it is
+    // built, so that it cannot overflow).
+    product = std::max<std::int64_t>(std::min<std::int64_t>(product * f, 1LL << 24), -(1LL << 24));
+    input += number(random, f) + (i < 2 ? blank(random) : "");
+  }
+  if (product < 0 || product > 9999999)
+    random.broke_rules = true;
+  input += rest_of_line(random);
   input += random.percent(70) ? "\r\n" : "";
   if (random.percent(20))
     input += "7 8 9\r\n";

@@ -1,6 +1,8 @@
 // Random inputs of divchain: a count and that many values, with many equal
 // values, values that divide one another, long chains and the extremes of
-// the 32-bit range; now and then up to the 10000 values of its table.
+// the 32-bit range; now and then a chain of 9999 to 10002 values at the
+// 10000 of its table. divchain reads decimal tokens only, and its reading
+// ends at a byte that is no separator.
 #include "kit.hpp"
 
 #include <climits>
@@ -8,6 +10,17 @@
 namespace kit {
 
 std::string generate_divchain(Random& random) {
+  // At the table's limit: every value 1 or -1, so that each divides the
+  // next and the chain is as long as the values read.
+  if (random.percent(3)) {
+    const std::int64_t n = random.between(9999, 10002);
+    if (n > 10000)
+      random.broke_rules = true;
+    std::string input = std::to_string(n) + "\r\n";
+    for (std::int64_t i = 0; i < n; ++i)
+      input += (random.percent(90) ? "1" : "-1") + separator(random);
+    return input;
+  }
   const std::int64_t n = count(random, {10000, 9999, 10001, 3}, 24);
   // Mostly the count of values that follow; now and then more or fewer.
   std::int64_t values = n;
@@ -15,8 +28,13 @@ std::string generate_divchain(Random& random) {
     values = random.between(0, n + 3);
   static const std::vector<std::int64_t> pool = {
       0, 1, -1, 2, -2, 3, 4, -4, 6, 8, 12, 16, 24, 48, 96, 7, 35, INT_MIN, INT_MAX, INT_MIN + 1};
-  std::string input = std::to_string(n) + (random.percent(80) ? "\r\n" : " ");
+  std::string input = number(random, n, true) + (random.percent(80) ? "\r\n" : " ");
   std::int64_t chain = random.between(1, 5);
+  // Within the rules: at most 10000 values, all there, none 0 but the
+  // last, and no -1 before -2147483648, which it cannot divide.
+  bool minus_one = false;
+  if (n > 10000 || values < n)
+    random.broke_rules = true;
   for (std::int64_t i = 0; i < values; ++i) {
     std::int64_t v;
     switch (random.below(4)) {
@@ -30,7 +48,17 @@ std::string generate_divchain(Random& random) {
     case 2: v = random.between(-12, 12); break;
     default: v = random.between(INT_MIN, INT_MAX); break;
     }
-    input += std::to_string(v) + blank(random);
+    if ((v == 0 && i + 1 < n) || (v == INT_MIN && minus_one))
+      random.broke_rules = true;
+    minus_one = minus_one || v == -1;
+    // Mostly divchain's separators; now and then a blank of the other
+    // programs' tokens, which ends its reading.
+    if (random.percent(95)) {
+      input += number(random, v, true) + separator(random);
+    } else {
+      input += number(random, v, true) + blank(random);
+      random.broke_rules = true;
+    }
   }
   return random.percent(25) ? outside_the_rules(random, input) : input;
 }

@@ -1,10 +1,15 @@
 // What the generators of random inputs share: a random source that gives
-// the same numbers for a seed on every system, and the edges of the token
-// syntax that an input outside the rules is made of.
+// the same numbers for a seed on every system, the ways of writing a number
+// and a blank that the token rules allow, and the edges of the token syntax
+// that an input outside the rules is made of. A generator mixes them, two or
+// three in one input, since the faults of implementers often need two
+// features at once (a long token that is not the last, a lone CR inside a
+// line that is skipped).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +31,10 @@ public:
   template <class T> const T& pick(const std::vector<T>& choices) {
     return choices[index(choices.size())];
   }
+  // Set by a generator whose input breaks the task's rules (a count past
+  // the limits, values missing, a token that is no integer or is cut), so
+  // that inputs within the rules can be asked for.
+  bool broke_rules = false;
 
 private:
   std::mt19937_64 engine_;
@@ -42,21 +51,93 @@ inline std::int64_t count(Random& random, const std::vector<std::int64_t>& limit
 }
 
 // A blank between tokens: mostly a space or a line end, now and then any
-// byte that the rules count as blank.
+// byte that the token rules count as blank (a lone CR among them), or a run
+// of them.
 inline std::string blank(Random& random) {
   if (random.percent(70))
     return " ";
   if (random.percent(50))
     return random.percent(50) ? "\r\n" : "\n";
-  static const std::string others = std::string("\0\x01\t\x0B\x0C\x1F\x20", 7);
-  const char c = others[random.index(others.size())];
-  return std::string(1, c);
+  static const std::string others = std::string("\0\x01\t\x0B\x0C\x1F\x20\r", 8);
+  std::string run(1, others[random.index(others.size())]);
+  if (random.percent(20))
+    run += others[random.index(others.size())];
+  return run;
+}
+
+// A separator of divchain's own reading, which ends at any other byte: a
+// space, a line end, a tab, a VT, an FF or a lone CR.
+inline std::string separator(Random& random) {
+  if (random.percent(70))
+    return " ";
+  return random.pick(std::vector<std::string>{"\r\n", "\n", "\t", "\x0B", "\x0C", "\r"});
+}
+
+// value in hexadecimal as the token rules read it: after "$", "x", "X",
+// "0x" or "0X", its 1 to 8 significant digits with leading zeros to a
+// width near the 8-digit rule ($000000001 is 1); a negative value as its
+// two's-complement pattern or with a "-" before the prefix.
+inline std::string hexadecimal(Random& random, std::int64_t value) {
+  static const char digits[] = "0123456789ABCDEF";
+  const bool minus = value < 0 && random.percent(50);
+  auto bits = static_cast<std::uint32_t>(minus ? -value : value);
+  std::string text;
+  for (; bits != 0; bits >>= 4)
+    text.insert(text.begin(), digits[bits & 15]);
+  if (text.empty())
+    text = "0";
+  const std::size_t width = random.pick(std::vector<std::size_t>{1, 7, 8, 9, 10});
+  if (text.size() < width)
+    text.insert(0, width - text.size(), '0');
+  if (random.percent(30))
+    for (char& c : text)
+      c = static_cast<char>(c >= 'A' ? c - 'A' + 'a' : c);
+  return (minus ? "-" : "") + random.pick(std::vector<std::string>{"$", "x", "X", "0x", "0X"}) +
+         text;
+}
+
+// value as an integer token: mostly plain decimal, now and then with a "+",
+// with leading zeros, in hexadecimal, or padded with zeros to 30 to 40
+// bytes, where a token past 32 bytes is cut and its rest read as the next
+// token. With decimal_only, as divchain reads it: no hexadecimal and no cut.
+inline std::string number(Random& random, std::int64_t value, bool decimal_only = false) {
+  const std::string plain = std::to_string(value);
+  const bool fits = value >= INT32_MIN && value <= INT32_MAX;
+  switch (random.below(40)) {
+  case 0: return value >= 0 ? "+" + plain : plain;
+  case 1: return value >= 0 ? "00" + plain : "-00" + plain.substr(1);
+  case 2:
+  case 3:
+    if (fits && !decimal_only)
+      return hexadecimal(random, value);
+    return plain;
+  case 4: {
+    const std::size_t width = static_cast<std::size_t>(random.between(30, 40));
+    const std::string digits = value < 0 ? plain.substr(1) : plain;
+    if (digits.size() >= width)
+      return plain;
+    if (width + (value < 0 ? 1 : 0) > 32 && !decimal_only)
+      random.broke_rules = true;
+    return (value < 0 ? "-" : "") + std::string(width - digits.size(), '0') + digits;
+  }
+  default: return plain;
+  }
+}
+
+// The rest of a line that a program skips: nothing, words, numbers, or a
+// lone CR with more after it, which does not end the line.
+inline std::string rest_of_line(Random& random) {
+  if (random.percent(60))
+    return "";
+  return random.pick(std::vector<std::string>{" the rest of the line", " 7 8", " x\r5", "\r9 z",
+                                              "\t$1F\rnot a number"});
 }
 
 // The input made outside the rules on purpose, one way of several: a token
 // at an edge of the syntax, a byte 26, lines ended by a lone CR, a byte-order
 // mark, an input that ends early, or another blank byte.
 inline std::string outside_the_rules(Random& random, std::string input) {
+  random.broke_rules = true;
   static const std::vector<std::string> edges = {"+7",
                                                  "-0",
                                                  "$1F",
@@ -67,6 +148,8 @@ inline std::string outside_the_rules(Random& random, std::string input) {
                                                  "$FFFFFFFF",
                                                  "-$80000000",
                                                  "$100000000",
+                                                 "$0123456789",
+                                                 "-x800000001",
                                                  "2147483647",
                                                  "2147483648",
                                                  "-2147483648",

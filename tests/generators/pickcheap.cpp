@@ -1,6 +1,7 @@
 // Random inputs of pickcheap: N and the budget, then N costs, with many equal
 // costs, budgets at the edges of what the costs add up to and of 16 bits,
-// and now and then up to the 32767 items of its table.
+// a rest of the first line to skip, and now and then up to the 32767 items
+// of its table.
 #include "kit.hpp"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace kit {
 
 std::string generate_pickcheap(Random& random) {
-  const std::int64_t n = count(random, {32767, 32766, 32768, 65535}, 20);
+  const std::int64_t n = count(random, {10000, 32767, 32766, 32768, 65535}, 20);
   std::vector<std::int64_t> costs;
   const bool narrow = random.percent(60);
   const std::int64_t items =
@@ -28,10 +29,15 @@ std::string generate_pickcheap(Random& random) {
     budget =
         random.pick(std::vector<std::int64_t>{0, -1, 1, 10, 32767, 32768, 65535, 65536, -32768});
   }
-  std::string input = std::to_string(n) + " " + std::to_string(budget) +
-                      (random.percent(20) ? " the rest of the line" : "") + "\r\n";
+  // Within the rules: 1 to 10000 items, each cost of them at most 10000, a
+  // budget of 0 to 32767.
+  if (n < 1 || n > 10000 || items < n || budget < 0 || budget > 32767 ||
+      (!sorted.empty() && sorted.back() > 10000))
+    random.broke_rules = true;
+  std::string input = number(random, n) + blank(random) + number(random, budget) +
+                      rest_of_line(random) + (random.percent(80) ? "\r\n" : "\n");
   for (const std::int64_t c : costs)
-    input += std::to_string(c) + blank(random);
+    input += number(random, c) + blank(random);
   return random.percent(25) ? outside_the_rules(random, input) : input;
 }
 

@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +25,8 @@ struct Planted {
   const char* task;
   const char* path;
   const char* fault;
+  int most_tokens = 8;      // of the shrunk input
+  const char* options = ""; // of the runner, for this one
 };
 
 const Planted planted[] = {
@@ -33,6 +38,22 @@ const Planted planted[] = {
     {"digitsum_32_bit", "digitsum", DIGITSUM_32_BIT, "a product that wraps at 32 bits"},
     {"chainstub_skips_lines", "chainstub", CHAINSTUB_SKIPS_LINES,
      "the rest of the line skipped after every value"},
+    // The faults of an implementer's programs written from the manual pages.
+    // The shrunk input of the forgotten cap holds its 10001 values: a few
+    // runs of shrinking show that.
+    {"divchain_no_cap", "divchain", DIVCHAIN_NO_CAP, "the cap of 10000 values forgotten", 10003,
+     "--shrink-runs 4"},
+    {"divchain_needs_input", "divchain", DIVCHAIN_NEEDS_INPUT,
+     "no output file where there is no input file", 0},
+    {"digitsum_hex_zeros", "digitsum", DIGITSUM_HEX_ZEROS,
+     "hexadecimal leading zeros counted among the 8 digits"},
+    {"pickcheap_no_cut", "pickcheap", PICKCHEAP_NO_CUT, "a token past 32 bytes read whole"},
+    {"chainstub_lone_cr", "chainstub", CHAINSTUB_LONE_CR, "a lone CR taken for a line end"},
+    {"chainstub_tab_in_token", "chainstub", CHAINSTUB_TAB_IN_TOKEN,
+     "a tab taken for part of a token"},
+    {"digitsum_talks", "digitsum", DIGITSUM_TALKS, "a line on standard output"},
+    {"pickcheap_removes_old", "pickcheap", PICKCHEAP_REMOVES_OLD,
+     "an old output file removed where a failing run must leave it"},
 };
 
 void PrintTo(const Planted& p, std::ostream* os) { *os << p.task << ": " << p.fault; }
@@ -80,22 +101,20 @@ Ran runner(const std::string& arguments, bool native = false) {
   return shell(command + " " + arguments);
 }
 
-// The tokens of the shrunk input that the runner printed, a C string literal
-// on the line after "shrunk in".
-int shrunk_tokens(const std::string& out) {
-  const std::size_t shrunk = out.find("shrunk in");
-  const std::size_t open = out.find('"', out.find('\n', shrunk));
-  const std::size_t close = out.find("\"\n", open);
-  if (shrunk == std::string::npos || open == std::string::npos || close == std::string::npos)
-    return -1;
-  std::string text = out.substr(open + 1, close - open - 1);
-  for (const char* escape : {"\\r", "\\n"})
-    for (std::size_t at; (at = text.find(escape)) != std::string::npos;)
-      text.replace(at, 2, " ");
-  std::istringstream words(text);
-  int tokens = 0;
-  for (std::string word; words >> word;)
-    ++tokens;
+// The tokens of the one input saved in folder (-1 for none): runs of bytes
+// above 32.
+int saved_tokens(const std::filesystem::path& folder) {
+  int tokens = -1;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".in")
+      continue;
+    const std::string bytes = e2e::read_file(entry.path()).value_or("");
+    tokens = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      if (static_cast<unsigned char>(bytes[i]) > 32 &&
+          (i == 0 || static_cast<unsigned char>(bytes[i - 1]) <= 32))
+        ++tokens;
+  }
   return tokens;
 }
 
@@ -107,14 +126,18 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
     GTEST_SKIP() << "no such planted program here: its wrapper needs fork";
   e2e::TempDir save;
   const std::string program =
-      std::string(" --only ") + p.task + " --" + p.task + " " + quoted(p.path);
+      std::string(" --only ") + p.task + " --" + p.task + " " + quoted(p.path) + " " + p.options;
   const Ran found =
       runner("--random 1000 --seed 20261220 --save " + quoted(save.path().string()) + program);
   EXPECT_EQ(found.status, 1) << found.out;
   EXPECT_NE(found.out.find(std::string("DIFFERENT ") + p.task), std::string::npos) << found.out;
-  const int tokens = shrunk_tokens(found.out);
-  EXPECT_GE(tokens, 1) << found.out;
-  EXPECT_LE(tokens, 8) << found.out;
+  // Shrunk to a few tokens (or no input file, where the fault needs none).
+  const int tokens = saved_tokens(save.path());
+  if (p.most_tokens == 0)
+    EXPECT_EQ(tokens, -1) << found.out;
+  else
+    EXPECT_GE(tokens, 0) << found.out;
+  EXPECT_LE(tokens, p.most_tokens) << found.out;
 
   // The saved case shows the difference, and the release passes it.
   const std::string cases = " --cases " + quoted(save.path().string()) + " --only " + p.task;
@@ -151,7 +174,7 @@ TEST_P(PlantedFault, IsFoundTheSameWhateverTheJobs) {
     e2e::TempDir save;
     const Ran found = runner("--random 200 --seed 9 --jobs " + std::to_string(jobs) + " --save " +
                              quoted(save.path().string()) + " --only " + p.task + " --" + p.task +
-                             " " + quoted(p.path));
+                             " " + quoted(p.path) + " " + p.options);
     std::string out = found.out;
     for (std::size_t at; (at = out.find(save.path().string())) != std::string::npos;)
       out.replace(at, save.path().string().size(), "SAVE");
@@ -306,7 +329,7 @@ TEST(RandomMode, TheSameSeedGivesTheSameInputsOnEverySystem) {
 
 TEST(GenerateMode, WritesDataThatReplaysClean) {
   e2e::TempDir data;
-  const int per_task = 25;
+  const int per_task = e2e::windows_programs ? 12 : 40;
   const Ran generated = runner("--generate " + std::to_string(per_task) + " " +
                                quoted(data.path().string()) + " --seed 3");
   ASSERT_EQ(generated.status, 0) << generated.out;
@@ -319,9 +342,186 @@ TEST(GenerateMode, WritesDataThatReplaysClean) {
   EXPECT_NE(replayed.out.find(count), std::string::npos)
       << "no \"" << count << "\" in what the runner printed:\n"
       << replayed.out;
-  // The pairs for a judging system: an input and, where one is written, its
-  // expected output, as the cases hold them.
-  EXPECT_TRUE(std::filesystem::exists(data.path() / "tests" / "pickcheap" / "0001" / "olymp.in"));
+
+  // Each test folder, judged alone as a judging system would: the release
+  // run on its input and old output file gives what expected/ says.
+  int judged = 0;
+  for (const e2e::ProgramFiles& task : e2e::program_table) {
+    const e2e::Program program = e2e::program(task.name);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(data.path() / "tests" / task.name)) {
+      const std::filesystem::path test = entry.path();
+      const e2e::Result result = e2e::run_case(program, e2e::read_file(test / task.input),
+                                               e2e::read_file(test / task.output));
+      const std::string where = test.string();
+      EXPECT_EQ(std::to_string(result.run.status) + "\n",
+                e2e::read_file(test / "expected" / "status"))
+          << where;
+      EXPECT_EQ(result.run.err, e2e::read_file(test / "expected" / "stderr")) << where;
+      EXPECT_EQ(result.output, e2e::read_file(test / "expected" / task.output)) << where;
+      EXPECT_EQ(result.run.out, "") << where;
+      ++judged;
+    }
+  }
+  EXPECT_EQ(judged, per_task * static_cast<int>(std::size(e2e::program_table)));
+  // The folders sort as numbers: zero-padded to the count's width.
+  EXPECT_TRUE(std::filesystem::is_directory(data.path() / "tests" / "pickcheap" / "01"));
+
+  // A folder that holds something already is refused, not mixed into.
+  const Ran again = runner("--generate 2 " + quoted(data.path().string()) + " --seed 4");
+  EXPECT_EQ(again.status, 2) << again.out;
+  EXPECT_NE(again.out.find("is not empty"), std::string::npos) << again.out;
+}
+
+// With --valid, every input is within the task's rules: the release takes
+// each without a failure, and none lacks its input file.
+TEST(GenerateMode, MakesInputsWithinTheRulesWithValid) {
+  e2e::TempDir data;
+  const int per_task = e2e::windows_programs ? 10 : 100;
+  const Ran generated = runner("--generate " + std::to_string(per_task) + " " +
+                               quoted(data.path().string()) + " --valid --seed 8");
+  ASSERT_EQ(generated.status, 0) << generated.out;
+  for (const e2e::ProgramFiles& task : e2e::program_table) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(data.path() / "tests" / task.name)) {
+      EXPECT_TRUE(std::filesystem::exists(entry.path() / task.input)) << entry.path();
+      EXPECT_EQ(e2e::read_file(entry.path() / "expected" / "status"), "0\n") << entry.path();
+      EXPECT_EQ(e2e::read_file(entry.path() / "expected" / "stderr"), "") << entry.path();
+    }
+  }
+}
+
+// A shrink ends at the smallest input that still shows the fault, in the
+// order of size and then of bytes: for these faults, the one input below.
+TEST(RandomMode, ShrinksToTheSmallestInputThatShowsTheFault) {
+  const struct {
+    const char* task;
+    const char* path;
+    std::string input;
+  } rows[] = {
+      {"pickcheap", PICKCHEAP_NO_CUT, std::string(32, '0') + "1"}, // N 0 and a budget of 1
+      {"digitsum", DIGITSUM_HEX_ZEROS, "x000000000"},
+      {"digitsum", DIGITSUM_TALKS, ""},
+  };
+  for (const auto& row : rows) {
+    if (*row.path == '\0')
+      continue; // a wrapper, on Linux only
+    e2e::TempDir save;
+    const Ran found =
+        runner("--random 1000 --seed 20261220 --save " + quoted(save.path().string()) + " --only " +
+               row.task + " --" + row.task + " " + quoted(row.path));
+    std::optional<std::string> saved;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(save.path()))
+      if (entry.path().extension() == ".in")
+        saved = e2e::read_file(entry.path());
+    EXPECT_EQ(saved, row.input) << row.path << ": " << found.out;
+  }
+}
+
+// The generators reach what they claim, as the inputs that --generate
+// writes show: over 1000 inputs of a seed, each kind of blank, hexadecimal
+// tokens of 7 to 10 digits (leading zeros past 8 digits among them), tokens
+// past 32 bytes with more after them, counts at a table's limit with all
+// their values, a lone CR inside the first line, old output files and no
+// input file. Natively: the inputs are the same on every system.
+TEST(GenerateMode, ReachesEveryFeatureOfTheInputs) {
+  e2e::TempDir data;
+  const Ran generated =
+      runner("--generate 1000 " + quoted(data.path().string()) + " --seed 77", true);
+  ASSERT_EQ(generated.status, 0) << generated.out;
+  struct Reach {
+    std::map<std::string, int> inputs; // feature: the inputs that have it
+  };
+  std::map<std::string, Reach> reach;
+  for (const e2e::ProgramFiles& task : e2e::program_table) {
+    std::map<std::string, int>& has = reach[task.name].inputs;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(data.path() / "tests" / task.name)) {
+      if (std::filesystem::exists(entry.path() / task.output))
+        ++has["an old output file"];
+      const std::optional<std::string> read = e2e::read_file(entry.path() / task.input);
+      if (!read) {
+        ++has["no input file"];
+        continue;
+      }
+      const std::string& input = *read;
+      std::set<std::string> features;
+      const std::pair<const char*, char> blanks[] = {{"a tab", '\t'},      {"a byte 0", '\0'},
+                                                     {"a byte 1", '\x01'}, {"a byte 31", '\x1F'},
+                                                     {"a VT", '\x0B'},     {"an FF", '\x0C'}};
+      for (const auto& [name, byte] : blanks)
+        if (input.find(byte) != std::string::npos)
+          features.insert(name);
+      for (std::size_t at = 0; (at = input.find('\r', at)) != std::string::npos; ++at)
+        if (at + 1 == input.size() || input[at + 1] != '\n') {
+          features.insert("a lone CR");
+          if (at < input.find('\n'))
+            features.insert("a lone CR inside the first line");
+        }
+      std::vector<std::string> tokens;
+      for (std::size_t i = 0; i < input.size();) {
+        std::size_t end = i;
+        while (end < input.size() && static_cast<unsigned char>(input[end]) > 32)
+          ++end;
+        if (end > i)
+          tokens.push_back(input.substr(i, end - i));
+        i = end > i ? end : i + 1;
+      }
+      for (std::size_t t = 0; t < tokens.size(); ++t) {
+        const std::string& token = tokens[t];
+        if (token.size() > 32 && t + 1 < tokens.size())
+          features.insert("a token past 32 bytes, not the last");
+        std::size_t i = token[0] == '-' || token[0] == '+' ? 1 : 0;
+        if (token.compare(i, 2, "0x") == 0 || token.compare(i, 2, "0X") == 0)
+          i += 2;
+        else if (i < token.size() && (token[i] == '$' || token[i] == 'x' || token[i] == 'X'))
+          ++i;
+        else
+          continue;
+        const std::string digits = token.substr(i);
+        if (digits.empty() ||
+            digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+          continue;
+        const std::size_t significant =
+            digits.size() - std::min(digits.find_first_not_of('0'), digits.size());
+        features.insert("hexadecimal of " + std::to_string(digits.size()) + " digits");
+        if (digits.size() > 8 && significant <= 8)
+          features.insert("hexadecimal with leading zeros past 8 digits");
+      }
+      // A count at the table's limit (10000 values) with all its values.
+      if (!tokens.empty() && tokens[0].size() <= 6 &&
+          tokens[0].find_first_not_of("0123456789") == std::string::npos &&
+          std::stol(tokens[0]) >= 10000 &&
+          tokens.size() > static_cast<std::size_t>(std::stol(tokens[0])))
+        features.insert("a count of 10000 or more with its values");
+      for (const std::string& feature : features)
+        ++has[feature];
+    }
+  }
+  // What each task's inputs must reach, at least 5 times in 1000.
+  const std::vector<std::string> every = {"a tab",         "a byte 0",
+                                          "a byte 1",      "a byte 31",
+                                          "a VT",          "an FF",
+                                          "a lone CR",     "an old output file",
+                                          "no input file", "a token past 32 bytes, not the last"};
+  const std::vector<std::string> tokens_rules = {
+      "hexadecimal of 7 digits", "hexadecimal of 8 digits", "hexadecimal of 9 digits",
+      "hexadecimal of 10 digits", "hexadecimal with leading zeros past 8 digits"};
+  const std::map<std::string, std::vector<std::string>> also = {
+      {"divchain", {"a count of 10000 or more with its values"}},
+      {"pickcheap",
+       {"a count of 10000 or more with its values", "a lone CR inside the first line"}},
+      {"chainstub", {"a lone CR inside the first line"}},
+  };
+  for (const e2e::ProgramFiles& task : e2e::program_table) {
+    std::vector<std::string> wanted = every;
+    if (std::string(task.name) != "divchain") // it reads decimal tokens only
+      wanted.insert(wanted.end(), tokens_rules.begin(), tokens_rules.end());
+    if (also.contains(task.name))
+      wanted.insert(wanted.end(), also.at(task.name).begin(), also.at(task.name).end());
+    for (const std::string& feature : wanted)
+      EXPECT_GE(reach[task.name].inputs[feature], 5) << task.name << ": " << feature;
+  }
 }
 
 } // namespace
