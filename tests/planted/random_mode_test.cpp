@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -494,6 +495,24 @@ TEST(GenerateMode, ReachesEveryFeatureOfTheInputs) {
           std::stol(tokens[0]) >= 10000 &&
           tokens.size() > static_cast<std::size_t>(std::stol(tokens[0])))
         features.insert("a count of 10000 or more with its values");
+      // pickcheap's budget at what the cheapest k costs add up to, or one
+      // off it, where a fault at the edge of the budget shows.
+      if (std::string(task.name) == "pickcheap" && tokens.size() >= 3 &&
+          std::all_of(tokens.begin(), tokens.end(), [](const std::string& token) {
+            return token.size() <= 9 && token.find_first_not_of("0123456789") == std::string::npos;
+          })) {
+        std::vector<long> costs;
+        for (std::size_t t = 2; t < tokens.size(); ++t)
+          costs.push_back(std::stol(tokens[t]));
+        std::sort(costs.begin(), costs.end());
+        const long budget = std::stol(tokens[1]);
+        long sum = 0;
+        for (const long cost : costs) {
+          sum += cost;
+          if (cost > 0 && (budget == sum || budget == sum - 1))
+            features.insert("a budget at a sum of the cheapest costs, or one below");
+        }
+      }
       for (const std::string& feature : features)
         ++has[feature];
     }
@@ -522,6 +541,43 @@ TEST(GenerateMode, ReachesEveryFeatureOfTheInputs) {
     for (const std::string& feature : wanted)
       EXPECT_GE(reach[task.name].inputs[feature], 5) << task.name << ": " << feature;
   }
+}
+
+// The process starter gives a program the argv[0] it is asked to, in every
+// way it starts one, and the program's path where it is asked for none.
+TEST(ProcessStarter, GivesTheArgv0ItIsAskedFor) {
+  const e2e::Start ways[] = {e2e::Start::path,         e2e::Start::fexecve,
+                             e2e::Start::execveat,     e2e::Start::execveat_o_path,
+                             e2e::Start::proc_self_fd, e2e::Start::proc_pid_fd,
+                             e2e::Start::memfd};
+  const e2e::Program program{SHOWS_ARGV0, "in", "out"};
+  for (const e2e::Start way : ways) {
+    for (const std::optional<std::string>& argv0 :
+         {std::optional<std::string>("judge"), std::optional<std::string>()}) {
+      e2e::TempDir work;
+      const e2e::Run run = e2e::run_in(work.path(), program, {.start = way, .argv0 = argv0});
+      EXPECT_EQ(run.out, argv0.value_or(SHOWS_ARGV0) + "\n") << static_cast<int>(way);
+    }
+  }
+}
+
+// With --keep-going every input of the count is run: a program that differs
+// on every input differs on all of them, the first shrunk and the rest
+// saved as they were.
+TEST(RandomMode, KeepsGoingOverEveryInputWithKeepGoing) {
+  e2e::TempDir save;
+  const int count = e2e::windows_programs ? 8 : 40;
+  const Ran found = runner("--random " + std::to_string(count) + " --keep-going --seed 6 --save " +
+                           quoted(save.path().string()) + " --only digitsum --digitsum " +
+                           quoted(DIGITSUM_TALKS));
+  EXPECT_EQ(found.status, 1) << found.out;
+  const std::string said =
+      "digitsum: " + std::to_string(count) + " of " + std::to_string(count) + " inputs differed";
+  EXPECT_NE(found.out.find(said), std::string::npos) << found.out;
+  std::set<std::string> cases;
+  for (const auto& entry : std::filesystem::directory_iterator(save.path() / "digitsum"))
+    cases.insert(entry.path().stem().string());
+  EXPECT_EQ(cases.size(), static_cast<std::size_t>(count)) << found.out;
 }
 
 } // namespace
