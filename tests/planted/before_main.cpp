@@ -1,7 +1,8 @@
 // A planted fault in what a program does before its own steps, chosen when
 // it is built (FAULT): a line of its own on standard output; an old output
-// file removed, which a run that fails must leave as it was; or, without
-// an input file, no output file at all. The program is the task's own
+// file removed, which a run that fails must leave as it was; without an
+// input file, no output file at all; or a count above 10000 refused with
+// exit status 3, as a table of 10000 entries would have it. The program is the task's own
 // main.cpp, whose main runs after that (a test-only program: nothing else
 // is built this way).
 #include <cstdio>
@@ -17,11 +18,20 @@ int main() {
   std::fflush(stdout);
 #elif FAULT == 2
   std::remove(OUTPUT);
-#else
+#elif FAULT == 3
   std::FILE* input = std::fopen(INPUT, "rb");
   if (input == nullptr)
     return 0;
   std::fclose(input);
+#else
+  long count = 0;
+  if (std::FILE* input = std::fopen(INPUT, "rb")) {
+    if (std::fscanf(input, "%ld", &count) != 1)
+      count = 0;
+    std::fclose(input);
+  }
+  if (count > 10000)
+    return 3;
 #endif
   return program_main();
 }

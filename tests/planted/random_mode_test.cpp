@@ -580,4 +580,26 @@ TEST(RandomMode, KeepsGoingOverEveryInputWithKeepGoing) {
   EXPECT_EQ(cases.size(), static_cast<std::size_t>(count)) << found.out;
 }
 
+// Shrinking a difference that only an input of many items shows (here one
+// of 32767 items or so) takes memory of the input's size, not of the runs or
+// of the candidates: it finishes under an address-space limit of 1 GiB.
+TEST(RandomMode, ShrinksALargeInputInLittleMemory) {
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "wine needs more address space than the limit; the shrink is the same";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "cannot arise under AddressSanitizer, whose shadow memory needs terabytes of "
+                  "address space";
+#endif
+  e2e::TempDir save;
+  const Ran found =
+      shell("prlimit --as=1073741824 " + quoted(RUNNER) + " --reference " + quoted(RELEASE) +
+            " --random 1000 --seed 20261220 --save " + quoted(save.path().string()) +
+            " --only pickcheap --pickcheap " + quoted(PICKCHEAP_REFUSES_LARGE));
+  EXPECT_EQ(found.status, 1) << found.out;
+  EXPECT_NE(found.out.find("DIFFERENT pickcheap"), std::string::npos) << found.out;
+  const int tokens = saved_tokens(save.path());
+  EXPECT_GE(tokens, 1) << found.out;
+  EXPECT_LE(tokens, 8) << found.out;
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <malloc.h>
 #include <mutex>
 #include <poll.h>
 #include <sched.h>
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -57,8 +59,19 @@ void for_each_index(std::size_t count, unsigned jobs,
   };
   std::vector<std::thread> threads;
   const std::size_t wanted = std::min<std::size_t>(std::max(jobs, 1U), count);
-  for (std::size_t t = 1; t < wanted; ++t)
-    threads.emplace_back(worker);
+#ifdef __GLIBC__
+  // The threads share one malloc arena: one each would reserve 64 MiB of
+  // address space apiece, which a judge's ulimit -v of 1 GiB does not leave
+  // for 15 of them. They spend their time waiting for programs, not in malloc.
+  static const bool one_arena = mallopt(M_ARENA_MAX, 1) == 1;
+  (void)one_arena;
+#endif
+  // Where the system refuses a thread, those started do all the work.
+  try {
+    for (std::size_t t = 1; t < wanted; ++t)
+      threads.emplace_back(worker);
+  } catch (const std::system_error&) {
+  }
   worker();
   for (std::thread& thread : threads)
     thread.join();
