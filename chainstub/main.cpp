@@ -10,14 +10,15 @@
 
 namespace {
 
-// Where each check stands, as the failure report shows it.
+// Where each check stands, as the failure report shows it; the comments
+// are the manual page's table of the checks.
 enum Check : std::uint32_t {
-  after_open = 0x00403010,
-  after_count = 0x00403020,
-  after_value = 0x00403030,
-  after_create = 0x00403040,
-  after_write = 0x00403050,
-  after_close = 0x00403060,
+  after_open = 0x00403010,   // opening chain.in
+  after_count = 0x00403020,  // reading the count and skipping the rest of its line
+  after_value = 0x00403030,  // reading a value
+  after_create = 0x00403040, // creating chain.out
+  after_write = 0x00403050,  // writing 0 and flushing chain.out
+  after_close = 0x00403060,  // closing chain.out
 };
 
 textfile::TextFiles files = textfile::files_named("chain.in", "chain.out");

@@ -97,7 +97,7 @@ END
 
   set_property(GLOBAL APPEND PROPERTY contest_programs ${name})
   set_property(GLOBAL PROPERTY contest_program_${name}
-    "${arg_INPUT}" "${arg_OUTPUT}" "${reports}" "${arg_SUMMARY}")
+    "${arg_INPUT}" "${arg_OUTPUT}" "${reports}" "${arg_SUMMARY}" "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
 # contest_programs(VARIABLE): the names of the declared programs, in the
@@ -108,14 +108,16 @@ function(contest_programs variable)
 endfunction()
 
 # contest_program(NAME PREFIX): sets PREFIX_input, PREFIX_output,
-# PREFIX_reports (1 or 0) and PREFIX_summary of the program NAME.
+# PREFIX_reports (1 or 0), PREFIX_summary and PREFIX_dir (its folder) of the
+# program NAME.
 function(contest_program name prefix)
   get_property(fields GLOBAL PROPERTY contest_program_${name})
   list(GET fields 0 input)
   list(GET fields 1 output)
   list(GET fields 2 reports)
   list(GET fields 3 summary)
-  foreach(field input output reports summary)
+  list(GET fields 4 dir)
+  foreach(field input output reports summary dir)
     set(${prefix}_${field} "${${field}}" PARENT_SCOPE)
   endforeach()
 endfunction()
@@ -149,7 +151,9 @@ endfunction()
 # the newest entry of doc/changelog, so that a release changes that one
 # place, a SEE ALSO of every other page, and where it lists programs, the
 # table's: @checking_programs@ (those that report failures), @tasks@ (every
-# program).
+# program); a program's page that reports failures, its @checks@: the
+# locations of its checks as its main.cpp lists them, each with the comment
+# that says what it checks.
 function(contest_manual_pages tags)
   contest_programs(programs)
   set(reporting "")
@@ -201,6 +205,20 @@ function(contest_manual_pages tags)
       endif()
     endforeach()
     string(REGEX REPLACE ",\n$" "" see_also "${others}")
+    set(checks "")
+    string(REGEX REPLACE "\\.1$" "" program ${page})
+    if(program IN_LIST reporting)
+      contest_program(${program} p)
+      file(STRINGS ${p_dir}/main.cpp lines REGEX "^  [a-z_]+ = 0x[0-9A-F]+, +// ")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^  [a-z_]+ = 0x([0-9A-F]+), +// (.*)$" ".TP\n.B \\1\n\\2\n" row "${line}")
+        string(APPEND checks "${row}")
+      endforeach()
+      if(checks STREQUAL "")
+        message(FATAL_ERROR "${p_dir}/main.cpp: no checks \"NAME = 0xLOCATION, // what it checks\"")
+      endif()
+      set(checks ".RS\n${checks}.RE\n.PP")
+    endif()
     configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.in @ONLY)
     execute_process(COMMAND ${PROJECT_SOURCE_DIR}/packaging/select ${tags}
       ${PROJECT_BINARY_DIR}/man/${page}.in OUTPUT_FILE ${PROJECT_BINARY_DIR}/man/${page}

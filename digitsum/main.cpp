@@ -12,13 +12,14 @@
 
 namespace {
 
-// Where each check stands, as the failure report shows it.
+// Where each check stands, as the failure report shows it; the comments
+// are the manual page's table of the checks.
 enum Check : std::uint32_t {
-  after_open = 0x00402010,
-  after_factors = 0x00402020,
-  after_create = 0x00402030,
-  after_write = 0x00402040,
-  after_close = 0x00402050,
+  after_open = 0x00402010,    // opening sum.in
+  after_factors = 0x00402020, // reading the three factors and skipping the rest of the line
+  after_create = 0x00402030,  // creating sum.out
+  after_write = 0x00402040,   // writing the digit sum
+  after_close = 0x00402050,   // closing sum.out, which writes what is buffered
 };
 
 textfile::TextFiles files = textfile::files_named("sum.in", "sum.out");

@@ -13,16 +13,17 @@
 
 namespace {
 
-// Where each check stands, as the failure report shows it.
+// Where each check stands, as the failure report shows it; the comments
+// are the manual page's table of the checks.
 enum Check : std::uint32_t {
-  after_open = 0x00401010,
-  after_header = 0x00401020,
-  after_cost = 0x00401030,
-  after_create = 0x00401040,
-  after_count = 0x00401050,
-  after_first_position = 0x00401060,
-  after_position = 0x00401070,
-  after_close = 0x00401080,
+  after_open = 0x00401010,           // opening olymp.in
+  after_header = 0x00401020,         // reading N and K and skipping the rest of their line
+  after_cost = 0x00401030,           // reading a cost
+  after_create = 0x00401040,         // creating olymp.out
+  after_count = 0x00401050,          // writing M and its line end
+  after_first_position = 0x00401060, // writing the first position
+  after_position = 0x00401070,       // writing a space and a further position
+  after_close = 0x00401080,          // closing olymp.out, which writes what is buffered
 };
 
 textfile::TextFiles files = textfile::files_named("olymp.in", "olymp.out");

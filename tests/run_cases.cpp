@@ -35,6 +35,8 @@
 //                   standard error); DIR must be new or empty
 //   --valid         --random and --generate make inputs within the tasks'
 //                   rules only
+//   --ignore-location  failure reports that differ only in the location of
+//                   the check (the eight digits after "at") are the same
 //   --reference DIR the programs that --random and --generate take as right
 //                   (default: the runner's own release)
 //   --time-limit S  the wall time of each run (default 30 s); past it the run
@@ -139,6 +141,8 @@ int help() {
                "                     files and as a judge's test folders, in DIR (new or empty)\n"
                "  --valid            only inputs within the tasks' rules for --random and\n"
                "                     --generate (default: any input, outside the rules too)\n"
+               "  --ignore-location  failure reports that differ only in their location are\n"
+               "                     the same (default: the location is compared)\n"
                "  --reference DIR    the programs that --random and --generate take as right\n"
                "                     (default: this release's own)\n"
                "  --time-limit S     the wall time of each run, in seconds, fractions too; a run\n"
@@ -278,9 +282,23 @@ std::string expected_report(const std::string& text, const std::string& task,
   return report;
 }
 
-// Runs one case; returns what differed, or nothing when it passed.
+// A failure report with its location made "(location)", for an
+// implementation that names its checks otherwise: the eight digits after
+// the last " at " of the first line.
+std::string without_location(std::string report) {
+  const std::size_t line_end = report.find(".\r\n");
+  if (report.rfind("Exception ", 0) != 0 || line_end == std::string::npos)
+    return report;
+  const std::size_t at = report.rfind(" at ", line_end);
+  if (at != std::string::npos)
+    report.replace(at + 4, line_end - at - 4, "(location)");
+  return report;
+}
+
+// Runs one case; returns what differed, or nothing when it passed. With
+// ignore_location, reports that differ only in the location pass.
 std::string run_one(const e2e::Program& program, const std::string& task, const fs::path& stem,
-                    const e2e::Options& limits) {
+                    const e2e::Options& limits, bool ignore_location) {
   const std::optional<std::string> err = part(stem, ".err");
   const std::optional<std::string> expected_output = part(stem, ".out");
   const e2e::Result result = e2e::run_case(program, part(stem, ".in"), part(stem, ".old"), limits);
@@ -298,7 +316,8 @@ std::string run_one(const e2e::Program& program, const std::string& task, const 
            std::to_string(expected_status));
   if (!result.run.out.empty())
     differ("standard output " + visible(result.run.out) + ", expected nothing");
-  if (result.run.err != expected_err)
+  if (ignore_location ? without_location(result.run.err) != without_location(expected_err)
+                      : result.run.err != expected_err)
     differ(compared("standard error", result.run.err, expected_err));
   if (result.output != expected_output)
     differ(compared(program.output, result.output, expected_output));
@@ -325,6 +344,18 @@ Outcome outcome_of(const e2e::Program& program, const std::string& task,
   if (at != std::string::npos)
     o.err.replace(at, written.size(), "in module " + task + " at ");
   return o;
+}
+
+// Whether two runs gave the same, as the runner compares them: with
+// ignore_location, failure reports that differ only in the location are
+// the same.
+bool same(const Outcome& a, const Outcome& b, bool ignore_location) {
+  if (!ignore_location)
+    return a == b;
+  Outcome x = a, y = b;
+  x.err = without_location(x.err);
+  y.err = without_location(y.err);
+  return x == y;
 }
 
 // What a run gave, its output file shown from `from` on.
@@ -458,7 +489,8 @@ constexpr int default_shrink_runs = 5000;
 // not depend on jobs. An old output file is left out where the difference
 // stays without it.
 void shrink(Found& found, const e2e::Program& tested, const e2e::Program& reference,
-            const std::string& task, const e2e::Options& limits, unsigned jobs, int shrink_runs) {
+            const std::string& task, const e2e::Options& limits, unsigned jobs, int shrink_runs,
+            bool ignore_location) {
   using Outcomes = std::pair<Outcome, Outcome>;
   const auto outcomes = [&](const std::optional<std::string>& input, bool old) {
     return Outcomes{outcome_of(tested, task, input, old_file(old), limits),
@@ -467,7 +499,7 @@ void shrink(Found& found, const e2e::Program& tested, const e2e::Program& refere
   if (found.old) {
     ++found.runs;
     const Outcomes o = outcomes(found.input, false);
-    if (!(o.first == o.second)) {
+    if (!same(o.first, o.second, ignore_location)) {
       found.old = false;
       found.tested = o.first;
       found.reference = o.second;
@@ -495,7 +527,7 @@ void shrink(Found& found, const e2e::Program& tested, const e2e::Program& refere
       std::vector<std::optional<Outcomes>> differing(batch.size());
       e2e::for_each_index(batch.size(), jobs, [&](std::size_t i) {
         Outcomes o = outcomes(batch[i], found.old);
-        if (!(o.first == o.second))
+        if (!same(o.first, o.second, ignore_location))
           differing[i] = std::move(o);
       });
       std::size_t taken = 0;
@@ -568,6 +600,7 @@ struct Setup {
   bool valid = false;                    // inputs within the tasks' rules only
   bool keep_going = false;               // --random goes on after a task's first difference
   int shrink_runs = default_shrink_runs; // the most runs of a shrink
+  bool ignore_location = false;          // reports compared without their location
   bool wanted(const std::string& task) const { return only.empty() || only.contains(task); }
 };
 
@@ -687,7 +720,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
         const Generated& g = inputs[k];
         Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old), setup.limits);
         Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
-        if (!(a == b))
+        if (!same(a, b, setup.ignore_location))
           differing[k] = Found{g.input, g.old, std::move(a), std::move(b)};
       });
       for (std::size_t k = 0; k < differing.size() && (!found || setup.keep_going); ++k, ++i) {
@@ -712,7 +745,8 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
                 << " inputs differed; those after the first saved unshrunk in "
                 << (save / task).string() << "\n";
     any = true;
-    shrink(*found, programs[t], references[t], task, setup.limits, setup.jobs, setup.shrink_runs);
+    shrink(*found, programs[t], references[t], task, setup.limits, setup.jobs, setup.shrink_runs,
+           setup.ignore_location);
     const fs::path stem =
         save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(found_at));
     write_case(stem, found->input, found->old, found->reference);
@@ -782,7 +816,8 @@ int check_cases(const Setup& setup, const fs::path& cases) {
   std::vector<std::string> differences(all.size());
   e2e::for_each_index(all.size(), setup.jobs, [&](std::size_t c) {
     const auto& [t, stem] = all[c];
-    differences[c] = run_one(programs[t], program_table[t].name, stem, setup.limits);
+    differences[c] =
+        run_one(programs[t], program_table[t].name, stem, setup.limits, setup.ignore_location);
   });
   int passed = 0;
   int failed = 0;
@@ -847,7 +882,7 @@ int main(int argc, char** argv) {
   std::set<std::string> only;
   std::vector<std::string> launcher;
   long random_count = 0, generate_count = 0;
-  bool valid = false, keep_going = false;
+  bool valid = false, keep_going = false, ignore_location = false;
   int shrink_runs = default_shrink_runs;
   auto seed = static_cast<std::uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count() % 1000000000);
@@ -859,8 +894,8 @@ int main(int argc, char** argv) {
     }
     if (word == "--help")
       return help();
-    if (word == "--valid" || word == "--keep-going") {
-      (word == "--valid" ? valid : keep_going) = true;
+    if (word == "--valid" || word == "--keep-going" || word == "--ignore-location") {
+      (word == "--valid" ? valid : word == "--keep-going" ? keep_going : ignore_location) = true;
       continue;
     }
     if (word.rfind('-', 0) != 0) {
@@ -966,8 +1001,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  const Setup setup{programs, references, only,  seed,       limits,
-                    jobs,     own_path,   valid, keep_going, shrink_runs};
+  Setup setup{programs, references, only, seed, limits, jobs, own_path};
+  setup.valid = valid;
+  setup.keep_going = keep_going;
+  setup.shrink_runs = shrink_runs;
+  setup.ignore_location = ignore_location;
   if (generate_count > 0)
     return generate_data(setup, generate_count, generate_dir);
   if (random_count > 0)

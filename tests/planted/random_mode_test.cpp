@@ -602,4 +602,26 @@ TEST(RandomMode, ShrinksALargeInputInLittleMemory) {
   EXPECT_LE(tokens, 8) << found.out;
 }
 
+// An implementation that names its checks by other locations passes with
+// --ignore-location, and only the location is let through: a report that
+// differs in its message still fails.
+TEST(CaseMode, IgnoresOnlyTheLocationWithIgnoreLocation) {
+  e2e::TempDir cases;
+  const std::filesystem::path folder = cases.path() / "digitsum";
+  std::filesystem::create_directories(folder);
+  // No input file: "File not found", at a location of another implementation.
+  e2e::write_file(
+      folder / "elsewhere.err",
+      "Exception EInOutError in module digitsum at 0000ABCD.\r\nFile not found.\r\n\r\n");
+  e2e::write_file(folder / "other_message.err", "Exception EInOutError in module digitsum at "
+                                                "0000ABCD.\r\nFile access denied.\r\n\r\n");
+  const std::string command =
+      "--cases " + quoted(cases.path().string()) + " --only digitsum " + quoted(RELEASE);
+  const Ran strict = runner(command);
+  EXPECT_NE(strict.out.find("0 passed, 2 failed"), std::string::npos) << strict.out;
+  const Ran lenient = runner(command + " --ignore-location");
+  EXPECT_NE(lenient.out.find("1 passed, 1 failed"), std::string::npos) << lenient.out;
+  EXPECT_NE(lenient.out.find("FAILED digitsum/other_message"), std::string::npos) << lenient.out;
+}
+
 } // namespace
