@@ -51,40 +51,7 @@ function(add_contest_program name)
   # holds it as a web page.
   if(WIN32)
     install(TARGETS ${name} RUNTIME DESTINATION .)
-    # A Windows program says what it is in its properties: a version
-    # resource with the product, the version, the copyright, the licence
-    # and its summary.
-    string(REPLACE "\"" "\"\"" description "${name}: ${arg_SUMMARY}")
-    string(REPLACE "." "," numeric_version "${PROJECT_VERSION}.0")
-    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc CONTENT [[
-1 VERSIONINFO
-FILEVERSION @numeric_version@
-PRODUCTVERSION @numeric_version@
-FILEOS 0x40004
-FILETYPE 0x1
-BEGIN
-  BLOCK "StringFileInfo"
-  BEGIN
-    BLOCK "040904B0"
-    BEGIN
-      VALUE "CompanyName", "the contest-programs authors"
-      VALUE "FileDescription", "@description@"
-      VALUE "FileVersion", "@PROJECT_VERSION@"
-      VALUE "InternalName", "@name@"
-      VALUE "LegalCopyright", "Copyright (C) @copyright@"
-      VALUE "Comments", "MIT licence (LICENSE.txt)"
-      VALUE "OriginalFilename", "@name@.exe"
-      VALUE "ProductName", "contest-programs"
-      VALUE "ProductVersion", "@PROJECT_VERSION@"
-    END
-  END
-  BLOCK "VarFileInfo"
-  BEGIN
-    VALUE "Translation", 0x409, 1200
-  END
-END
-]] @ONLY)
-    target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+    contest_version_resource(${name} "${name}: ${arg_SUMMARY}")
   else()
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${PROJECT_BINARY_DIR}/man/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -98,6 +65,47 @@ END
   set_property(GLOBAL APPEND PROPERTY contest_programs ${name})
   set_property(GLOBAL PROPERTY contest_program_${name}
     "${arg_INPUT}" "${arg_OUTPUT}" "${reports}" "${arg_SUMMARY}" "${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+# contest_version_resource(TARGET DESCRIPTION): a Windows program says what
+# it is in its properties: a version resource with the product, the
+# version, the copyright, the licence and DESCRIPTION.
+function(contest_version_resource name description)
+  string(REPLACE "\"" "\"\"" description "${description}")
+  string(REPLACE "." "," numeric_version "${PROJECT_VERSION}.0")
+  get_target_property(file_name ${name} OUTPUT_NAME)
+  if(NOT file_name)
+    set(file_name ${name})
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc CONTENT [[
+1 VERSIONINFO
+FILEVERSION @numeric_version@
+PRODUCTVERSION @numeric_version@
+FILEOS 0x40004
+FILETYPE 0x1
+BEGIN
+  BLOCK "StringFileInfo"
+  BEGIN
+    BLOCK "040904B0"
+    BEGIN
+      VALUE "CompanyName", "the contest-programs authors"
+      VALUE "FileDescription", "@description@"
+      VALUE "FileVersion", "@PROJECT_VERSION@"
+      VALUE "InternalName", "@file_name@"
+      VALUE "LegalCopyright", "Copyright (C) @copyright@"
+      VALUE "Comments", "MIT licence (LICENSE.txt)"
+      VALUE "OriginalFilename", "@file_name@.exe"
+      VALUE "ProductName", "contest-programs"
+      VALUE "ProductVersion", "@PROJECT_VERSION@"
+    END
+  END
+  BLOCK "VarFileInfo"
+  BEGIN
+    VALUE "Translation", 0x409, 1200
+  END
+END
+]] @ONLY)
+  target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
 endfunction()
 
 # contest_programs(VARIABLE): the names of the declared programs, in the

@@ -661,7 +661,7 @@ void write_test(const fs::path& folder, const e2e::ProgramFiles& files, const Ge
 int generate_data(const Setup& setup, long generate_count, const fs::path& generate_dir) {
   std::error_code error;
   if (fs::exists(generate_dir) && !fs::is_empty(generate_dir, error)) {
-    std::cerr << "contest-programs-check: --generate: the folder " << generate_dir.string()
+    std::cerr << "contest-programs-check: --generate: the folder " << e2e::text_of(generate_dir)
               << " is not empty; give a new or an empty one\n";
     return 2;
   }
@@ -690,7 +690,8 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
       });
       first += batch;
     }
-    std::cout << task << ": " << generate_count << " inputs in " << generate_dir.string() << "\n";
+    std::cout << task << ": " << generate_count << " inputs in " << e2e::text_of(generate_dir)
+              << "\n";
   });
   return 0;
 }
@@ -743,7 +744,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     if (setup.keep_going)
       std::cout << task << ": " << differed << " of " << random_count
                 << " inputs differed; those after the first saved unshrunk in "
-                << (save / task).string() << "\n";
+                << e2e::text_of(save / task) << "\n";
     any = true;
     shrink(*found, programs[t], references[t], task, setup.limits, setup.jobs, setup.shrink_runs,
            setup.ignore_location);
@@ -769,8 +770,8 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     // The replay, as a shell runs it: every word quoted where it must be,
     // the launcher kept.
     std::string replay =
-        shell_word(setup.runner.empty() ? "contest-programs-check" : setup.runner.string());
-    for (const std::string& word : {std::string("--cases"), fs::absolute(save).string(),
+        shell_word(setup.runner.empty() ? "contest-programs-check" : e2e::text_of(setup.runner));
+    for (const std::string& word : {std::string("--cases"), e2e::text_of(fs::absolute(save)),
                                     std::string("--only"), task, "--" + task, programs[t].path})
       replay.append(" ").append(shell_word(word));
     if (!programs[t].launcher.empty()) {
@@ -778,7 +779,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
       for (const std::string& word : programs[t].launcher)
         replay.append(" ").append(shell_word(word));
     }
-    std::cout << "  saved as " << stem.string() << ".*; replay with:\n"
+    std::cout << "  saved as " << e2e::text_of(stem) << ".*; replay with:\n"
               << "  " << replay << "\n";
   });
   return any ? 1 : 0;
@@ -796,7 +797,7 @@ int check_cases(const Setup& setup, const fs::path& cases) {
   // pass unchecked.
   for (const e2e::ProgramFiles& task : program_table) {
     if (wanted(task.name) && !fs::is_directory(cases / task.name)) {
-      std::cerr << "contest-programs-check: no case folder " << (cases / task.name).string()
+      std::cerr << "contest-programs-check: no case folder " << e2e::text_of(cases / task.name)
                 << " of the task " << task.name << "\n";
       return 2;
     }
@@ -828,7 +829,7 @@ int check_cases(const Setup& setup, const fs::path& cases) {
     }
     ++failed;
     std::cout << "FAILED " << program_table[all[c].first].name << "/"
-              << all[c].second.filename().string() << ": " << differences[c] << "\n";
+              << e2e::text_of(all[c].second.filename()) << ": " << differences[c] << "\n";
   }
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;
@@ -837,12 +838,12 @@ int check_cases(const Setup& setup, const fs::path& cases) {
 // The runner's own file: as the system names it, or where that cannot be
 // read (Linux without /proc), as a shell finds argv[0]: a path with a
 // slash as it stands, a bare name on PATH; empty if neither finds one.
-fs::path own_file(const char* argv0) {
+fs::path own_file(const std::string& argv0) {
   fs::path file = e2e::own_executable();
   std::error_code error;
-  if (!file.empty() || argv0 == nullptr || *argv0 == '\0')
+  if (!file.empty() || argv0.empty())
     return file;
-  const std::string name = argv0;
+  const std::string& name = argv0;
   if (name.find('/') != std::string::npos)
     return fs::weakly_canonical(fs::absolute(name), error);
   const char* path = std::getenv("PATH");
@@ -860,9 +861,10 @@ fs::path own_file(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = e2e::arguments(argc, argv);
   // The runner's own release: the programs beside it (an archive's bin/), or
   // around it (a build tree), and the case files it ships with.
-  const fs::path own_path = own_file(argc > 0 ? argv[0] : nullptr);
+  const fs::path own_path = own_file(args.empty() ? std::string() : args[0]);
   const fs::path own = own_path.parent_path();
   std::map<std::string, fs::path> release = programs_in(own);
   if (release.size() < std::size(program_table))
@@ -886,10 +888,11 @@ int main(int argc, char** argv) {
   int shrink_runs = default_shrink_runs;
   auto seed = static_cast<std::uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count() % 1000000000);
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
+  const std::size_t count = args.size();
+  for (std::size_t i = 1; i < count; ++i) {
+    const std::string& word = args[i];
     if (word == "--") {
-      launcher.assign(argv + i + 1, argv + argc);
+      launcher.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       break;
     }
     if (word == "--help")
@@ -901,7 +904,7 @@ int main(int argc, char** argv) {
     if (word.rfind('-', 0) != 0) {
       if (!programs_dir.empty())
         return usage("a second programs folder, \"" + word + "\"");
-      programs_dir = fs::absolute(word);
+      programs_dir = fs::absolute(e2e::path_of(word));
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
@@ -910,9 +913,9 @@ int main(int argc, char** argv) {
         "--generate", "--time-limit", "--output-limit", "--jobs", "--shrink-runs"};
     if (!task_path && !options.contains(word))
       return usage("no option " + word);
-    if (i + 1 == argc)
+    if (i + 1 == count)
       return usage(word + " needs a value");
-    const std::string value = argv[++i];
+    const std::string& value = args[++i];
     // The value as a whole number (from 1 on, or from 0 on with zero_too),
     // or nothing, with the problem said.
     std::string problem;
@@ -928,9 +931,9 @@ int main(int argc, char** argv) {
       return n.value_or(0);
     };
     if (task_path) {
-      paths[word.substr(2)] = fs::absolute(value);
+      paths[word.substr(2)] = fs::absolute(e2e::path_of(value));
     } else if (word == "--cases") {
-      cases = value;
+      cases = e2e::path_of(value);
     } else if (word == "--only") {
       if (is_task(value))
         only.insert(value);
@@ -941,9 +944,9 @@ int main(int argc, char** argv) {
     } else if (word == "--seed") {
       seed = number(true);
     } else if (word == "--save") {
-      save = value;
+      save = e2e::path_of(value);
     } else if (word == "--reference") {
-      reference_dir = fs::absolute(value);
+      reference_dir = fs::absolute(e2e::path_of(value));
     } else if (word == "--time-limit") {
       char* end = nullptr;
       const double limit = std::strtod(value.c_str(), &end);
@@ -959,10 +962,10 @@ int main(int argc, char** argv) {
       jobs = static_cast<unsigned>(std::min<std::uint64_t>(number(), 1024));
     } else if (word == "--generate") {
       generate_count = static_cast<long>(number());
-      if (problem.empty() && i + 1 == argc)
+      if (problem.empty() && i + 1 == count)
         problem = "--generate needs a count and a folder";
       else if (problem.empty())
-        generate_dir = argv[++i];
+        generate_dir = e2e::path_of(args[++i]);
     }
     if (!problem.empty())
       return usage(problem);
@@ -978,13 +981,14 @@ int main(int argc, char** argv) {
       reference_dir.empty() ? release : programs_in(reference_dir);
   std::vector<e2e::Program> programs, references;
   for (const e2e::ProgramFiles& task : program_table) {
-    programs.push_back({under_test[task.name].string(), task.input, task.output, launcher});
-    references.push_back({reference.contains(task.name) ? reference.at(task.name).string() : "",
-                          task.input, task.output});
+    programs.push_back({e2e::text_of(under_test[task.name]), task.input, task.output, launcher});
+    references.push_back(
+        {reference.contains(task.name) ? e2e::text_of(reference.at(task.name)) : "", task.input,
+         task.output});
     const bool needs_reference = random_count > 0 || generate_count > 0;
     if (!wanted(task.name))
       continue;
-    if (generate_count == 0 && !fs::is_regular_file(programs.back().path)) {
+    if (generate_count == 0 && !fs::is_regular_file(e2e::path_of(programs.back().path))) {
       if (own_path.empty() && programs.back().path.empty())
         std::cerr << "contest-programs-check: cannot find its own release to check (no "
                      "/proc/self/exe, and no file found by its name): give the programs, as "
@@ -995,7 +999,7 @@ int main(int argc, char** argv) {
                   << programs.back().path << "\n";
       return 2;
     }
-    if (needs_reference && !fs::is_regular_file(references.back().path)) {
+    if (needs_reference && !fs::is_regular_file(e2e::path_of(references.back().path))) {
       std::cerr << "contest-programs-check: no reference program " << task.name << "\n";
       return 2;
     }

@@ -624,4 +624,36 @@ TEST(CaseMode, IgnoresOnlyTheLocationWithIgnoreLocation) {
   EXPECT_NE(lenient.out.find("FAILED digitsum/other_message"), std::string::npos) << lenient.out;
 }
 
+// The runner and its release in a folder whose name has spaces and letters
+// outside ASCII (and, on Windows, outside the ANSI code page) run as
+// anywhere: found beside it, and given on the command line.
+TEST(CaseMode, RunsInAFolderNamedOutsideAscii) {
+  namespace fs = std::filesystem;
+  e2e::TempDir dir;
+  const fs::path folder = dir.path() / e2e::path_of("\xC3\x9C"
+                                                    "ber Pr\xC3\xBC"
+                                                    "fung \xE6\x97\xA5\xE6\x9C\xAC Jos\xC3\xA9");
+  fs::create_directories(folder);
+  const fs::path runner_file = fs::path(RUNNER);
+  fs::copy_file(runner_file, folder / runner_file.filename());
+  const std::string suffix = e2e::windows_programs ? ".exe" : "";
+  for (const e2e::ProgramFiles& task : e2e::program_table)
+    fs::copy_file(fs::path(RELEASE) / task.name / (task.name + suffix),
+                  folder / (task.name + suffix));
+  fs::copy(fs::path(NATIVE_RELEASE) / "share" / "contest-programs" / "cases", folder / "cases",
+           fs::copy_options::recursive);
+  std::string launcher;
+  for (const std::string& word : e2e::launcher())
+    launcher += quoted(word) + " ";
+  const std::string runner = launcher + quoted(e2e::text_of(folder / runner_file.filename()));
+  const std::string only = " --only digitsum --only chainstub";
+  for (const std::string& arguments :
+       {only, only + " --cases " + quoted(e2e::text_of(folder / "cases")) + " " +
+                  quoted(e2e::text_of(folder))}) {
+    const Ran ran = shell(runner + arguments);
+    EXPECT_EQ(ran.status, 0) << arguments << ": " << ran.out;
+    EXPECT_NE(ran.out.find(" passed, 0 failed"), std::string::npos) << arguments << ": " << ran.out;
+  }
+}
+
 } // namespace

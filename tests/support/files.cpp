@@ -8,6 +8,15 @@
 namespace e2e {
 namespace fs = std::filesystem;
 
+fs::path path_of(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string text_of(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 // create_directory makes the directory only if no other has its name, so a
 // name taken by another run is never shared.
 TempDir::TempDir() {
@@ -22,7 +31,7 @@ TempDir::TempDir() {
       return;
     }
   }
-  throw std::runtime_error("no fresh directory under " + base.string());
+  throw std::runtime_error("no fresh directory under " + text_of(base));
 }
 
 TempDir::~TempDir() {
@@ -38,7 +47,7 @@ void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file)
-    throw std::runtime_error("cannot write " + path.string());
+    throw std::runtime_error("cannot write " + text_of(path));
 }
 
 std::optional<std::string> read_file(const fs::path& path) {

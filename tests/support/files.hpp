@@ -22,6 +22,13 @@ private:
   std::filesystem::path path_;
 };
 
+// A path from its name as UTF-8 text, and its name as UTF-8 text: the
+// runner keeps names as UTF-8 on every system (on Windows a path made from
+// a plain string would read it in the ANSI code page, which cannot hold
+// every name, and its string() would throw on such a name).
+std::filesystem::path path_of(const std::string& utf8);
+std::string text_of(const std::filesystem::path& path);
+
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes, or nothing if it does not exist.
 std::optional<std::string> read_file(const std::filesystem::path& path);

@@ -77,8 +77,10 @@ unsigned processors();
 // Calls work(i) for each i below count, once, on up to jobs threads at a
 // time, in no set order; rethrows the first exception that a call threw,
 // once every thread has ended.
-void for_each_index(std::size_t count, unsigned jobs,
-                    const std::function<void(std::size_t)>& work);
+// The program's arguments, argv[0] first, as UTF-8 on every system.
+std::vector<std::string> arguments(int argc, char** argv);
+
+void for_each_index(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& work);
 
 // Runs program with dir as its working directory.
 Run run_in(const std::filesystem::path& dir, const Program& program, const Options& options = {});

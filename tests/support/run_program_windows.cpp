@@ -10,6 +10,10 @@
 #include <vector>
 #include <windows.h>
 
+// msvcrt.dll's: the wide arguments of the command line, split as argv is.
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand,
+                              int* start_info);
+
 namespace e2e {
 namespace fs = std::filesystem;
 
@@ -17,6 +21,22 @@ fs::path own_executable() {
   static wchar_t path[32768];
   const DWORD length = ::GetModuleFileNameW(nullptr, path, 32768);
   return fs::path(std::wstring(path, length));
+}
+
+// The arguments as UTF-8, from the C runtime's wide ones (split from the
+// command line as argv is): argv holds them in the ANSI code page, which
+// loses every letter outside it.
+std::vector<std::string> arguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = nullptr;
+  wchar_t** environment = nullptr;
+  int new_mode = 0;
+  if (__wgetmainargs(&count, &wide, &environment, 0, &new_mode) != 0 || wide == nullptr)
+    return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> words;
+  for (int i = 0; i < count; ++i)
+    words.push_back(text_of(fs::path(wide[i])));
+  return words;
 }
 
 // One run at a time on Windows: a program that CreateProcess starts
@@ -55,7 +75,7 @@ HANDLE inheritable(const fs::path& path, DWORD access, DWORD disposition) {
   const HANDLE h = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  &attributes, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE)
-    throw std::runtime_error("cannot open " + path.string());
+    throw std::runtime_error("cannot open " + text_of(path));
   return h;
 }
 
@@ -93,7 +113,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   std::vector<std::string> words = program.launcher;
   words.push_back(program.path);
   for (const std::string& word : words)
-    command_line += (command_line.empty() ? L"" : L" ") + quoted(fs::path(word).wstring());
+    command_line += (command_line.empty() ? L"" : L" ") + quoted(path_of(word).wstring());
 
   TempDir capture;
   const fs::path out_path = capture.path() / "stdout";
