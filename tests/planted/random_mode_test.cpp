@@ -656,4 +656,26 @@ TEST(CaseMode, RunsInAFolderNamedOutsideAscii) {
   }
 }
 
+// The runner's case mode gives the same on every run. Under wine it runs
+// as a judge runs it, without the launcher's fixed address-space layout,
+// where a start now and then fails before the program runs and must be
+// tried again, not reported.
+TEST(CaseMode, GivesTheSameOnEveryRun) {
+  std::string launcher;
+  const std::vector<std::string> words = e2e::launcher();
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "setarch" && i + 1 < words.size() && words[i + 1] == "-R") {
+      ++i;
+      continue;
+    }
+    launcher += quoted(words[i]) + " ";
+  }
+  for (int run = 1; run <= 3; ++run) {
+    const Ran ran = shell(launcher + quoted(RUNNER) + " " + quoted(RELEASE));
+    EXPECT_EQ(ran.status, 0) << "run " << run << ": " << ran.out;
+    EXPECT_NE(ran.out.find(" passed, 0 failed"), std::string::npos)
+        << "run " << run << ": " << ran.out;
+  }
+}
+
 } // namespace

@@ -92,6 +92,8 @@ const char* exception_name(DWORD code) {
   case 0xC0000095: return "integer overflow";
   case 0xC0000096: return "privileged instruction";
   case 0xC00000FD: return "stack overflow";
+  case 0xC0000135: return "a DLL not found";
+  case 0xC0000142: return "DLL initialization failed";
   case 0xC0000374: return "heap corruption";
   case 0xC0000409: return "stack buffer overrun";
   case 0x80000003: return "breakpoint";
@@ -131,10 +133,21 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   if (job != nullptr)
     (void)::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  // A start that fails for another reason than the program's file (under
+  // wine, one start in some hundreds fails with ERROR_INTERNAL_ERROR where
+  // its address space is laid out at random) ran nothing: it is tried again.
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_SUSPENDED, nullptr, dir.c_str(), &startup, &process);
-  const DWORD start_error = started ? 0 : ::GetLastError();
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                               CREATE_SUSPENDED, nullptr, dir.c_str(), &startup, &process);
+    start_error = started ? 0 : ::GetLastError();
+    if (start_error == ERROR_FILE_NOT_FOUND || start_error == ERROR_PATH_NOT_FOUND ||
+        start_error == ERROR_BAD_EXE_FORMAT || start_error == ERROR_ACCESS_DENIED ||
+        start_error == ERROR_EXE_MACHINE_TYPE_MISMATCH || start_error == ERROR_DIRECTORY)
+      break;
+  }
   ::CloseHandle(startup.hStdInput);
   ::CloseHandle(startup.hStdOutput);
   ::CloseHandle(startup.hStdError);
