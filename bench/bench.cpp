@@ -24,10 +24,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -305,6 +307,28 @@ std::vector<Input> inputs() {
   };
 }
 
+// The wall time of command (a program and its arguments), in milliseconds,
+// its standard output and error on /dev/null.
+double timed(const std::vector<std::string>& command) {
+  std::vector<char*> words;
+  for (const std::string& word : command)
+    words.push_back(const_cast<char*>(word.c_str()));
+  words.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(words[0], words.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -451,6 +475,45 @@ int main(int argc, char** argv) {
     all_same = all_same && program.output == baseline.output;
     std::printf("| %s | %.1f | %.1f | %.1f |\n", input.label.c_str(), baseline.median_ms,
                 program.median_ms, baseline.median_ms / program.median_ms);
+  }
+
+  // The runner's random mode against its floor (floor_runner.c: a fresh
+  // folder, the input, posix_spawn and wait, two runs an input), on the same
+  // inputs: the seed's, as --generate writes them.
+  {
+    const int per_task = 250;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int processors =
+        ::sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
+    const fs::path data =
+        fs::temp_directory_path() / ("bench-runner-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    timed({RUNNER_PATH, "--generate", std::to_string(per_task), data.string(), "--seed", "1"});
+    const auto random_mode = [&](int jobs) {
+      return timed({RUNNER_PATH, "--random", std::to_string(per_task), "--seed", "1", "--jobs",
+                    std::to_string(jobs), BUILD_DIR});
+    };
+    std::vector<double> one, all, floor;
+    for (int run = 0; run < 3; ++run) {
+      one.push_back(random_mode(1));
+      all.push_back(random_mode(processors));
+      floor.push_back(timed(
+          {FLOOR_RUNNER_PATH, (data / "tests").string(), BUILD_DIR, (data / "work").string()}));
+    }
+    fs::remove_all(data);
+    const double starts = 2.0 * per_task * 4;
+    std::printf(
+        "\nThe runner's random mode, %d inputs a task of one seed (two runs each), against\n"
+        "its floor on the same inputs; median of 3, whole process.\n\n",
+        per_task);
+    std::printf("| runner ms per run, 1 job | floor ms per run | ratio | speed-up with %d jobs | "
+                "per job |\n|---:|---:|---:|---:|---:|\n",
+                processors);
+    const double speed_up = median(one) / median(all);
+    std::printf("| %.3f | %.3f | %.2f | %.2f | %.2f |\n", median(one) / starts,
+                median(floor) / starts, median(one) / median(floor), speed_up,
+                speed_up / processors);
   }
 
   if (argc > 3) {

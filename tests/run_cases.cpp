@@ -712,7 +712,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     std::optional<Found> found;
     long found_at = 0, differed = 0;
     for (long i = 1; i <= random_count && (!found || setup.keep_going);) {
-      const long batch = std::min<long>(random_count - i + 1, 4L * setup.jobs);
+      const long batch = std::min<long>(random_count - i + 1, 16L * setup.jobs);
       std::vector<Generated> inputs;
       for (long k = 0; k < batch; ++k)
         inputs.push_back(next());

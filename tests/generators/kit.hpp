@@ -81,19 +81,20 @@ inline std::string hexadecimal(Random& random, std::int64_t value) {
   static const char digits[] = "0123456789ABCDEF";
   const bool minus = value < 0 && random.percent(50);
   auto bits = static_cast<std::uint32_t>(minus ? -value : value);
-  std::string text;
-  for (; bits != 0; bits >>= 4)
+  std::string text(1, digits[bits & 15]);
+  for (bits >>= 4; bits != 0; bits >>= 4)
     text.insert(text.begin(), digits[bits & 15]);
-  if (text.empty())
-    text = "0";
   const std::size_t width = random.pick(std::vector<std::size_t>{1, 7, 8, 9, 10});
   if (text.size() < width)
-    text.insert(0, width - text.size(), '0');
+    text.insert(text.begin(), width - text.size(), '0');
   if (random.percent(30))
     for (char& c : text)
       c = static_cast<char>(c >= 'A' ? c - 'A' + 'a' : c);
-  return (minus ? "-" : "") + random.pick(std::vector<std::string>{"$", "x", "X", "0x", "0X"}) +
-         text;
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
+  // added to a string.
+  std::string token(minus ? 1 : 0, '-');
+  token.append(random.pick(std::vector<std::string>{"$", "x", "X", "0x", "0X"}));
+  return token.append(text);
 }
 
 // value as an integer token: mostly plain decimal, now and then with a "+",
@@ -102,26 +103,30 @@ inline std::string hexadecimal(Random& random, std::int64_t value) {
 // token. With decimal_only, as divchain reads it: no hexadecimal and no cut.
 inline std::string number(Random& random, std::int64_t value, bool decimal_only = false) {
   const std::string plain = std::to_string(value);
+  const std::string sign(value < 0 ? 1 : 0, '-');
+  const std::string digits = value < 0 ? plain.substr(1) : plain;
   const bool fits = value >= INT32_MIN && value <= INT32_MAX;
+  std::size_t zeros = 0;
   switch (random.below(40)) {
-  case 0: return value >= 0 ? "+" + plain : plain;
-  case 1: return value >= 0 ? "00" + plain : "-00" + plain.substr(1);
+  case 0: return value >= 0 ? std::string(1, '+').append(plain) : plain;
+  case 1: zeros = 2; break;
   case 2:
   case 3:
     if (fits && !decimal_only)
       return hexadecimal(random, value);
     return plain;
   case 4: {
-    const std::size_t width = static_cast<std::size_t>(random.between(30, 40));
-    const std::string digits = value < 0 ? plain.substr(1) : plain;
+    const auto width = static_cast<std::size_t>(random.between(30, 40));
     if (digits.size() >= width)
       return plain;
-    if (width + (value < 0 ? 1 : 0) > 32 && !decimal_only)
+    zeros = width - digits.size();
+    if (sign.size() + width > 32 && !decimal_only)
       random.broke_rules = true;
-    return (value < 0 ? "-" : "") + std::string(width - digits.size(), '0') + digits;
+    break;
   }
   default: return plain;
   }
+  return std::string(sign).append(zeros, '0').append(digits);
 }
 
 // The rest of a line that a program skips: nothing, words, numbers, or a

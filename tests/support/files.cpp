@@ -36,6 +36,9 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ignored;
+  if (fs::remove_all(path_, ignored) != static_cast<std::uintmax_t>(-1) &&
+      !fs::exists(path_, ignored))
+    return;
   // A test may have taken permissions away; give them back so that all goes.
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
   for (const auto& entry : fs::recursive_directory_iterator(path_, ignored))
@@ -51,9 +54,7 @@ void write_file(const fs::path& path, const std::string& bytes) {
 }
 
 std::optional<std::string> read_file(const fs::path& path) {
-  std::error_code error;
-  if (!fs::exists(fs::symlink_status(path, error)) && !fs::exists(path, error))
-    return std::nullopt;
+  // A file that is not there (or a link to nothing) does not open.
   std::ifstream file(path, std::ios::binary);
   if (!file)
     return std::nullopt;
