@@ -16,11 +16,16 @@ std::string generate_chainstub(Random& random) {
     values = random.between(0, values + 2);
   if (n > 10000 || values < n)
     random.broke_rules = true;
-  std::string input = number(random, n) + rest_of_line(random) + "\r\n";
-  for (std::int64_t i = 0; i < values; ++i)
-    input += number(random, random.percent(80) ? random.between(-9, 99)
-                                               : random.between(INT_MIN, INT_MAX)) +
-             blank(random);
+  // One draw a statement: the order of the operands of + is the
+  // compiler's, and the inputs of a seed must be the same everywhere.
+  std::string input = number(random, n);
+  input += rest_of_line(random);
+  input += "\r\n";
+  for (std::int64_t i = 0; i < values; ++i) {
+    input += number(random,
+                    random.percent(80) ? random.between(-9, 99) : random.between(INT_MIN, INT_MAX));
+    input += blank(random);
+  }
   return random.percent(25) ? outside_the_rules(random, input) : input;
 }
 

@@ -25,14 +25,19 @@ std::string generate_digitsum(Random& random) {
     // Within the rules: a product of 0 to 9999999 (kept small while it is
     // built, so that it cannot overflow).
     product = std::max<std::int64_t>(std::min<std::int64_t>(product * f, 1LL << 24), -(1LL << 24));
-    input += number(random, f) + (i < 2 ? blank(random) : "");
+    input += number(random, f);
+    if (i < 2)
+      input += blank(random);
   }
   if (product < 0 || product > 9999999)
     random.broke_rules = true;
   input += rest_of_line(random);
-  input += random.percent(70) ? "\r\n" : "";
-  if (random.percent(20))
-    input += "7 8 9\r\n";
+  // More lines after the line end, if it has one.
+  if (random.percent(70)) {
+    input += "\r\n";
+    if (random.percent(20))
+      input += "7 8 9\r\n";
+  }
   return random.percent(25) ? outside_the_rules(random, input) : input;
 }
 

@@ -17,8 +17,10 @@ std::string generate_divchain(Random& random) {
     if (n > 10000)
       random.broke_rules = true;
     std::string input = std::to_string(n) + "\r\n";
-    for (std::int64_t i = 0; i < n; ++i)
-      input += (random.percent(90) ? "1" : "-1") + separator(random);
+    for (std::int64_t i = 0; i < n; ++i) {
+      input += random.percent(90) ? "1" : "-1";
+      input += separator(random);
+    }
     return input;
   }
   const std::int64_t n = count(random, {10000, 9999, 10001, 3}, 24);
@@ -28,7 +30,8 @@ std::string generate_divchain(Random& random) {
     values = random.between(0, n + 3);
   static const std::vector<std::int64_t> pool = {
       0, 1, -1, 2, -2, 3, 4, -4, 6, 8, 12, 16, 24, 48, 96, 7, 35, INT_MIN, INT_MAX, INT_MIN + 1};
-  std::string input = number(random, n, true) + (random.percent(80) ? "\r\n" : " ");
+  std::string input = number(random, n, true);
+  input += random.percent(80) ? "\r\n" : " ";
   std::int64_t chain = random.between(1, 5);
   // Within the rules: at most 10000 values, all there, none 0 but the
   // last, and no -1 before -2147483648, which it cannot divide.
@@ -54,9 +57,11 @@ std::string generate_divchain(Random& random) {
     // Mostly divchain's separators; now and then a blank of the other
     // programs' tokens, which ends its reading.
     if (random.percent(95)) {
-      input += number(random, v, true) + separator(random);
+      input += number(random, v, true);
+      input += separator(random);
     } else {
-      input += number(random, v, true) + blank(random);
+      input += number(random, v, true);
+      input += blank(random);
       random.broke_rules = true;
     }
   }

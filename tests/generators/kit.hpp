@@ -70,7 +70,8 @@ inline std::string blank(Random& random) {
 inline std::string separator(Random& random) {
   if (random.percent(70))
     return " ";
-  return random.pick(std::vector<std::string>{"\r\n", "\n", "\t", "\x0B", "\x0C", "\r"});
+  static const std::vector<std::string> others = {"\r\n", "\n", "\t", "\x0B", "\x0C", "\r"};
+  return random.pick(others);
 }
 
 // value in hexadecimal as the token rules read it: after "$", "x", "X",
@@ -84,7 +85,9 @@ inline std::string hexadecimal(Random& random, std::int64_t value) {
   std::string text(1, digits[bits & 15]);
   for (bits >>= 4; bits != 0; bits >>= 4)
     text.insert(text.begin(), digits[bits & 15]);
-  const std::size_t width = random.pick(std::vector<std::size_t>{1, 7, 8, 9, 10});
+  static const std::vector<std::size_t> widths = {1, 7, 8, 9, 10};
+  static const std::vector<std::string> prefixes = {"$", "x", "X", "0x", "0X"};
+  const std::size_t width = random.pick(widths);
   if (text.size() < width)
     text.insert(text.begin(), width - text.size(), '0');
   if (random.percent(30))
@@ -93,7 +96,7 @@ inline std::string hexadecimal(Random& random, std::int64_t value) {
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
   // added to a string.
   std::string token(minus ? 1 : 0, '-');
-  token.append(random.pick(std::vector<std::string>{"$", "x", "X", "0x", "0X"}));
+  token.append(random.pick(prefixes));
   return token.append(text);
 }
 

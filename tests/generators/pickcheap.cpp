@@ -34,10 +34,17 @@ std::string generate_pickcheap(Random& random) {
   if (n < 1 || n > 10000 || items < n || budget < 0 || budget > 32767 ||
       (!sorted.empty() && sorted.back() > 10000))
     random.broke_rules = true;
-  std::string input = number(random, n) + blank(random) + number(random, budget) +
-                      rest_of_line(random) + (random.percent(80) ? "\r\n" : "\n");
-  for (const std::int64_t c : costs)
-    input += number(random, c) + blank(random);
+  // One draw a statement: the order of the operands of + is the
+  // compiler's, and the inputs of a seed must be the same everywhere.
+  std::string input = number(random, n);
+  input += blank(random);
+  input += number(random, budget);
+  input += rest_of_line(random);
+  input += random.percent(80) ? "\r\n" : "\n";
+  for (const std::int64_t c : costs) {
+    input += number(random, c);
+    input += blank(random);
+  }
   return random.percent(25) ? outside_the_rules(random, input) : input;
 }
 
