@@ -1,6 +1,6 @@
-// contest-programs-check (the build's run_cases): checks programs of the
-// contest tasks against the case files, against the release's own programs
-// on random inputs, or writes generated test data.
+// contest-programs-check: checks programs of the contest tasks against the
+// case files, against the release's own programs on random inputs, or writes
+// generated test data.
 //
 //   contest-programs-check [OPTIONS] [PROGRAMS_DIR | --NAME PATH ...] [-- LAUNCHER ...]
 //
