@@ -311,6 +311,7 @@ std::vector<Input> inputs() {
 // its standard output and error on /dev/null.
 double timed(const std::vector<std::string>& command) {
   std::vector<char*> words;
+  words.reserve(command.size() + 1);
   for (const std::string& word : command)
     words.push_back(const_cast<char*>(word.c_str()));
   words.push_back(nullptr);

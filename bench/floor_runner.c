@@ -7,6 +7,8 @@
  * back or compared.
  *
  * Usage: floor_runner TESTS PROGRAMS WORK */
+/* glibc declares posix_spawn_file_actions_addchdir_np with it. */
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,8 +19,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 static void copy_file(const char* from, const char* to) {
   char block[65536];
@@ -84,7 +84,7 @@ static int run(const char* test, const char* program, const char* work) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    fprintf(stderr, "usage: floor_runner TESTS PROGRAMS WORK\n");
+    (void)fprintf(stderr, "usage: floor_runner TESTS PROGRAMS WORK\n");
     return 2;
   }
   DIR* tasks = opendir(argv[1]);
@@ -113,6 +113,6 @@ int main(int argc, char** argv) {
   }
   if (tasks != NULL)
     closedir(tasks);
-  printf("%ld\n", runs);
+  (void)printf("%ld\n", runs);
   return 0;
 }

@@ -672,7 +672,8 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
   for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
     // The inputs in order, then the reference's runs, jobs at a time.
     for (long first = 1; first <= generate_count;) {
-      const long batch = std::min<long>(generate_count - first + 1, 64L * setup.jobs);
+      const long batch =
+          std::min<long>(generate_count - first + 1, 64L * static_cast<long>(setup.jobs));
       std::vector<Generated> inputs;
       for (long i = 0; i < batch; ++i)
         inputs.push_back(next());
@@ -712,7 +713,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     std::optional<Found> found;
     long found_at = 0, differed = 0;
     for (long i = 1; i <= random_count && (!found || setup.keep_going);) {
-      const long batch = std::min<long>(random_count - i + 1, 16L * setup.jobs);
+      const long batch = std::min<long>(random_count - i + 1, 16L * static_cast<long>(setup.jobs));
       std::vector<Generated> inputs;
       for (long k = 0; k < batch; ++k)
         inputs.push_back(next());

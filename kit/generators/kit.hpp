@@ -105,7 +105,7 @@ inline std::string hexadecimal(Random& random, std::int64_t value) {
 // bytes, where a token past 32 bytes is cut and its rest read as the next
 // token. With decimal_only, as divchain reads it: no hexadecimal and no cut.
 inline std::string number(Random& random, std::int64_t value, bool decimal_only = false) {
-  const std::string plain = std::to_string(value);
+  std::string plain = std::to_string(value);
   const std::string sign(value < 0 ? 1 : 0, '-');
   const std::string digits = value < 0 ? plain.substr(1) : plain;
   const bool fits = value >= INT32_MIN && value <= INT32_MAX;

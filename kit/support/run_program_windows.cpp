@@ -11,6 +11,7 @@
 #include <windows.h>
 
 // msvcrt.dll's: the wide arguments of the command line, split as argv is.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): its name
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand,
                               int* start_info);
 
@@ -34,6 +35,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
   if (__wgetmainargs(&count, &wide, &environment, 0, &new_mode) != 0 || wide == nullptr)
     return std::vector<std::string>(argv, argv + argc);
   std::vector<std::string> words;
+  words.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
     words.push_back(text_of(fs::path(wide[i])));
   return words;

@@ -6,6 +6,7 @@
 // main.cpp, whose main runs after that (a test-only program: nothing else
 // is built this way).
 #include <cstdio>
+#include <cstdlib>
 
 #define main program_main
 // NOLINTNEXTLINE(bugprone-suspicious-include): the program itself, run after the fault
@@ -14,23 +15,22 @@
 
 int main() {
 #if FAULT == 1
-  std::fputs("started\n", stdout);
-  std::fflush(stdout);
+  (void)std::fputs("started\n", stdout);
+  (void)std::fflush(stdout);
 #elif FAULT == 2
-  std::remove(OUTPUT);
+  (void)std::remove(OUTPUT);
 #elif FAULT == 3
   std::FILE* input = std::fopen(INPUT, "rb");
   if (input == nullptr)
     return 0;
-  std::fclose(input);
+  (void)std::fclose(input);
 #else
-  long count = 0;
+  char start[32] = {};
   if (std::FILE* input = std::fopen(INPUT, "rb")) {
-    if (std::fscanf(input, "%ld", &count) != 1)
-      count = 0;
-    std::fclose(input);
+    (void)std::fread(start, 1, sizeof start - 1, input);
+    (void)std::fclose(input);
   }
-  if (count > 10000)
+  if (std::strtol(start, nullptr, 10) > 10000)
     return 3;
 #endif
   return program_main();

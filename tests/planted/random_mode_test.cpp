@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -323,7 +324,18 @@ TEST(RandomMode, TheSameSeedGivesTheSameInputsOnEverySystem) {
       continue;
     ++files;
     const auto relative = std::filesystem::relative(entry.path(), first.path());
-    EXPECT_EQ(e2e::read_file(entry.path()), e2e::read_file(second.path() / relative)) << relative;
+    // A test folder's standard error names the program's own file, with
+    // ".exe" on Windows; everything else is the same byte for byte.
+    const auto own_name = [&](std::optional<std::string> bytes) {
+      if (bytes && entry.path().filename() == "stderr")
+        for (const char* suffix : {".exe at ", ".wasm at "})
+          if (const std::size_t at = bytes->find(suffix); at != std::string::npos)
+            bytes->replace(at, std::strlen(suffix), " at ");
+      return bytes;
+    };
+    EXPECT_EQ(own_name(e2e::read_file(entry.path())),
+              own_name(e2e::read_file(second.path() / relative)))
+        << relative;
   }
   EXPECT_GT(files, 0);
 }
@@ -351,7 +363,7 @@ TEST(GenerateMode, WritesDataThatReplaysClean) {
     const e2e::Program program = e2e::program(task.name);
     for (const auto& entry :
          std::filesystem::directory_iterator(data.path() / "tests" / task.name)) {
-      const std::filesystem::path test = entry.path();
+      const std::filesystem::path& test = entry.path();
       const e2e::Result result = e2e::run_case(program, e2e::read_file(test / task.input),
                                                e2e::read_file(test / task.output));
       const std::string where = test.string();
