@@ -206,6 +206,7 @@ TEST(CommandLine, NamesWhatIsWrong) {
       {"--bogus 1", "no option --bogus"},
       {"--cases", "--cases needs a value"},
       {"--generate 5", "--generate needs a count and a folder"},
+      {"--shrink-runs x", "--shrink-runs takes a whole number, not \"x\""},
       {"one two", "a second programs folder, \"two\""},
   };
   for (const auto& row : rows) {
@@ -216,8 +217,10 @@ TEST(CommandLine, NamesWhatIsWrong) {
   }
   const Ran help = runner("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--cases", "--only", "--random", "--seed", "--save", "--generate",
-                             "--reference", "--help", "-- LAUNCHER"})
+  for (const char* option :
+       {"--cases", "--only", "--random", "--seed", "--save", "--generate", "--reference",
+        "--time-limit", "--output-limit", "--jobs", "--keep-going", "--shrink-runs", "--valid",
+        "--ignore-location", "--help", "-- LAUNCHER"})
     EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
 }
 
