@@ -43,6 +43,8 @@
 //                   is stopped with everything it started
 //   --output-limit B the bytes of each file that a run writes (default
 //                   16 MiB); a run that reaches it is stopped
+//   --memory-limit M the peak memory of each run in MiB (default: none);
+//                   a run past it is stopped
 //   --jobs N        runs at a time (default: the processors it may use)
 //   --help          every option with its default
 //
@@ -150,6 +152,9 @@ int help() {
                "  --output-limit B   the bytes of each file a run writes (its output file,\n"
                "                     standard output and error); a run that reaches it is\n"
                "                     stopped (default: 16777216)\n"
+               "  --memory-limit M   the peak memory of each run in MiB (resident on Linux),\n"
+               "                     watched as it runs; a run past it is stopped (default:\n"
+               "                     none)\n"
                "  --jobs N           runs at a time (default: the processors it may use); the\n"
                "                     results and all it prints are the same for every N\n"
                "  --help             this text\n"
@@ -775,6 +780,19 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     for (const std::string& word : {std::string("--cases"), e2e::text_of(fs::absolute(save)),
                                     std::string("--only"), task, "--" + task, programs[t].path})
       replay.append(" ").append(shell_word(word));
+    // The limits and the comparison it was found with, where not the defaults.
+    const e2e::Options& limits = setup.limits;
+    if (limits.time_limit != default_time_limit) {
+      char seconds[32];
+      (void)std::snprintf(seconds, sizeof seconds, "%g", limits.time_limit);
+      replay.append(" --time-limit ").append(seconds);
+    }
+    if (limits.output_limit != default_output_limit)
+      replay.append(" --output-limit ").append(std::to_string(limits.output_limit));
+    if (limits.memory_limit > 0)
+      replay.append(" --memory-limit ").append(std::to_string(limits.memory_limit >> 20));
+    if (setup.ignore_location)
+      replay += " --ignore-location";
     if (!programs[t].launcher.empty()) {
       replay += " --";
       for (const std::string& word : programs[t].launcher)
@@ -909,9 +927,10 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
-    static const std::set<std::string> options = {
-        "--cases",    "--only",       "--random",       "--seed", "--save",       "--reference",
-        "--generate", "--time-limit", "--output-limit", "--jobs", "--shrink-runs"};
+    static const std::set<std::string> options = {"--cases",    "--only",        "--random",
+                                                  "--seed",     "--save",        "--reference",
+                                                  "--generate", "--time-limit",  "--output-limit",
+                                                  "--jobs",     "--shrink-runs", "--memory-limit"};
     if (!task_path && !options.contains(word))
       return usage("no option " + word);
     if (i + 1 == count)
@@ -957,6 +976,8 @@ int main(int argc, char** argv) {
         limits.time_limit = limit;
     } else if (word == "--output-limit") {
       limits.output_limit = number();
+    } else if (word == "--memory-limit") {
+      limits.memory_limit = std::min<std::uint64_t>(number(), std::uint64_t{1} << 40) << 20;
     } else if (word == "--shrink-runs") {
       shrink_runs = static_cast<int>(std::min<std::uint64_t>(number(true), 1000000000));
     } else if (word == "--jobs") {

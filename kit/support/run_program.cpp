@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -189,41 +190,83 @@ std::string start_failure(int error) {
   }
 }
 
-// Waits for child for at most limit seconds (for ever if limit is 0), with
-// a descriptor of the process to wait on where the kernel gives one;
-// returns whether it ended in that time.
-bool waited(pid_t child, double limit, int& status) {
-  if (limit <= 0) {
-    while (::waitpid(child, &status, 0) < 0)
+// The peak resident memory of a running process, in bytes, from its
+// /proc entry: 0 where there is none (an ended process, no /proc).
+std::uint64_t peak_memory(pid_t process) {
+  char path[40];
+  (void)std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(process));
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  char text[4096];
+  const ssize_t size = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (size <= 0)
+    return 0;
+  text[size] = '\0';
+  const char* line = std::strstr(text, "\nVmHWM:");
+  return line == nullptr ? 0 : std::strtoull(line + 7, nullptr, 10) * 1024;
+}
+
+// How a wait for a program ended.
+enum class Waited { ended, past_time, past_memory };
+
+// Waits for child to end, with a descriptor of the process to wait on where
+// the kernel gives one, at most the time limit (for ever if it is 0), and
+// watching its memory every 10 ms if there is a memory limit; gives its
+// status and its use of resources.
+Waited waited(pid_t child, const Options& options, int& status, rusage& usage) {
+  const auto wait = [&](int flags) {
+    pid_t done;
+    while ((done = ::wait4(child, &status, flags, &usage)) < 0)
       if (errno != EINTR)
         throw std::runtime_error("waitpid failed");
-    return true;
+    return done == child;
+  };
+  if (options.time_limit <= 0 && options.memory_limit == 0) {
+    (void)wait(0);
+    return Waited::ended;
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  const auto deadline =
+      std::chrono::steady_clock::now() +
+      std::chrono::duration<double>(options.time_limit > 0 ? options.time_limit : 1e9);
   const auto process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0U));
-  bool ended = false;
+  const long long step = options.memory_limit > 0 ? 10 : 60000;
+  Waited how = Waited::past_time;
   for (;;) {
-    const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) {
-      ended = true;
+    if (options.memory_limit > 0 && peak_memory(child) > options.memory_limit) {
+      how = Waited::past_memory;
       break;
     }
-    if (done < 0 && errno != EINTR)
-      throw std::runtime_error("waitpid failed");
+    if (wait(WNOHANG)) {
+      how = Waited::ended;
+      break;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0)
       break;
     if (process >= 0) {
       pollfd ready{process, POLLIN, 0};
-      (void)::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count() + 1, 60000)));
+      (void)::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count() + 1, step)));
     } else {
       ::usleep(static_cast<useconds_t>(std::min<long long>(left.count() * 1000 + 1, 1000)));
     }
   }
   if (process >= 0)
     ::close(process);
-  return ended;
+  return how;
+}
+
+// Whether a program that has ended went past the memory limit, by its own
+// peak and that of the processes it waited for. A child's figure starts
+// from the memory of this process at the fork, so it says nothing of the
+// program where it is below what this process itself has had.
+bool past_memory(const rusage& usage, std::uint64_t limit) {
+  rusage own{};
+  (void)::getrusage(RUSAGE_SELF, &own);
+  const auto peak = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+  return limit > 0 && peak > limit && usage.ru_maxrss > own.ru_maxrss;
 }
 
 // The limit as a judge says it: "2 s", "0.5 s".
@@ -326,20 +369,27 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   ::close(start_error[0]);
 
   int status = 0;
+  rusage usage{};
   Run run;
-  if (!waited(child, options.time_limit, status)) {
-    // Past the time limit: the program and everything it started go.
+  const Waited how = waited(child, options, status, usage);
+  if (how != Waited::ended) {
+    // Past a limit: the program and everything it started go.
     (void)::kill(-child, SIGKILL);
     (void)::kill(child, SIGKILL);
-    (void)waited(child, 0, status);
+    Options no_limit;
+    (void)waited(child, no_limit, status, usage);
+  }
+  if (how == Waited::past_time) {
     run.ended = "time limit exceeded (" + seconds(options.time_limit) + ")";
+  } else if (how == Waited::past_memory || past_memory(usage, options.memory_limit)) {
+    run.ended = "memory limit exceeded";
   } else if (not_started) {
     run.ended = start_failure(error);
   } else if (WIFSIGNALED(status)) {
     run.ended = "killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
                 signal_name(WTERMSIG(status)) + ")";
   }
-  if (options.output_limit > 0 && run.ended.rfind("time", 0) != 0) {
+  if (options.output_limit > 0 && (run.ended.empty() || run.ended.rfind("killed", 0) == 0)) {
     // A file that reached the limit was cut there: the program was stopped
     // by it (SIGXFSZ), or told that its file is too large.
     const std::pair<fs::path, std::string> written[] = {{dir / program.output, program.output},

@@ -3,7 +3,7 @@
 // and nothing else inherited but the three standard streams. A program may
 // be started through a launcher (for a Windows program, the Windows loader).
 // On Linux (run_program.cpp) with every option; on Windows
-// (run_program_windows.cpp) by path, without limits or other starts.
+// (run_program_windows.cpp) by path, with the judge's limits but no other option.
 #pragma once
 
 #include "files.hpp"
@@ -25,7 +25,7 @@ struct Run {
   // How the run ended where it did not exit on its own, as a judge names
   // it: "killed by signal 11 (SIGSEGV)", "exception 0xC0000005 (access
   // violation)", "time limit exceeded (2 s)", "output limit exceeded (file
-  // olymp.out)", "cannot start: ..."; empty for an exit.
+  // olymp.out)", "memory limit exceeded", "cannot start: ..."; empty for an exit.
   std::string ended;
 };
 
@@ -61,11 +61,17 @@ struct Options {
   std::optional<std::string> argv0 = std::nullopt; // the program's argv[0], if not its path
   std::vector<int> ignored_signals = {};           // set to SIG_IGN, which the program inherits
   // A judge's limits, 0 for none: the wall time, after which the run is
-  // stopped with everything it started, and the bytes of each file that it
+  // stopped with everything it started; the bytes of each file that it
   // writes (its output file, standard output, standard error), past which
-  // it is stopped too. Under a launcher they bind the launcher's whole tree.
+  // it is stopped too; and its peak memory, watched every 10 ms while it
+  // runs and once more when it has ended, past which it is stopped. Under
+  // a launcher they bind the launcher's whole tree (for memory: the
+  // process started and those it waited for). Memory is the resident set
+  // on Linux; on Windows the larger of the process's peak working set and
+  // the job's peak committed memory.
   double time_limit = 0;          // seconds
   std::uint64_t output_limit = 0; // bytes
+  std::uint64_t memory_limit = 0; // bytes
 };
 
 // The file of the running program itself.

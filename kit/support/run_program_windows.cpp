@@ -3,12 +3,15 @@
 // handle of the runner's.
 #include "run_program.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 #include <windows.h>
+
+#include <psapi.h>
 
 // msvcrt.dll's: the wide arguments of the command line, split as argv is.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): its name
@@ -103,6 +106,21 @@ const char* exception_name(DWORD code) {
   }
 }
 
+// The peak memory of a process in the job: the larger of its peak working
+// set and the job's peak committed memory (which wine does not count).
+std::uint64_t peak_memory(HANDLE process, HANDLE job) {
+  std::uint64_t peak = 0;
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (::GetProcessMemoryInfo(process, &counters, sizeof counters))
+    peak = counters.PeakWorkingSetSize;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  if (job != nullptr && ::QueryInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                                    sizeof limits, nullptr))
+    peak = std::max<std::uint64_t>(peak, limits.PeakJobMemoryUsed);
+  return peak;
+}
+
 // The size of the file at path, or 0.
 std::uint64_t size_of(const fs::path& path) {
   std::error_code no_file;
@@ -158,16 +176,22 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     if (job != nullptr)
       (void)::AssignProcessToJobObject(job, process.hProcess);
     ::ResumeThread(process.hThread);
-    // Waits in steps, to watch the files' sizes against the output limit.
+    // Waits in steps, to watch the files' sizes and the memory against the
+    // limits.
     const ULONGLONG start = ::GetTickCount64();
     const std::pair<fs::path, std::string> written[] = {{dir / program.output, program.output},
                                                         {out_path, "standard output"},
                                                         {err_path, "standard error"}};
     for (;;) {
-      const DWORD step = options.time_limit > 0 || options.output_limit > 0 ? 10 : INFINITE;
-      if (::WaitForSingleObject(process.hProcess, step) == WAIT_OBJECT_0)
+      const DWORD step =
+          options.time_limit > 0 || options.output_limit > 0 || options.memory_limit > 0 ? 10
+                                                                                         : INFINITE;
+      const bool ended = ::WaitForSingleObject(process.hProcess, step) == WAIT_OBJECT_0;
+      if (options.memory_limit > 0 && peak_memory(process.hProcess, job) > options.memory_limit)
+        run.ended = "memory limit exceeded";
+      if (ended && run.ended.empty())
         break;
-      if (options.time_limit > 0 &&
+      if (run.ended.empty() && options.time_limit > 0 &&
           static_cast<double>(::GetTickCount64() - start) >= options.time_limit * 1000) {
         char text[64];
         (void)std::snprintf(text, sizeof text, "time limit exceeded (%g s)", options.time_limit);

@@ -53,7 +53,9 @@ const Planted planted[] = {
     {"chainstub_lone_cr", "chainstub", CHAINSTUB_LONE_CR, "a lone CR taken for a line end"},
     {"chainstub_tab_in_token", "chainstub", CHAINSTUB_TAB_IN_TOKEN,
      "a tab taken for part of a token"},
-    {"digitsum_talks", "digitsum", DIGITSUM_TALKS, "a line on standard output"},
+    // Found under a judge's limits, which its replay keeps.
+    {"digitsum_talks", "digitsum", DIGITSUM_TALKS, "a line on standard output", 8,
+     "--time-limit 20 --memory-limit 512"},
     {"pickcheap_removes_old", "pickcheap", PICKCHEAP_REMOVES_OLD,
      "an old output file removed where a failing run must leave it"},
 };
@@ -155,6 +157,13 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
   ASSERT_NE(replay, std::string::npos) << found.out;
   const std::size_t from = replay + 15;
   const std::string command = found.out.substr(from, found.out.find('\n', from) - from);
+  for (const char* limit : {"--time-limit ", "--memory-limit "})
+    if (const std::size_t at = std::string(p.options).find(limit); at != std::string::npos) {
+      const std::string option(p.options + at,
+                               std::strcspn(p.options + at + std::strlen(limit), " ") +
+                                   std::strlen(limit));
+      EXPECT_NE(command.find(" " + option), std::string::npos) << option << " not in: " << command;
+    }
   if (!e2e::windows_programs) {
     const Ran replayed_as_printed = shell("cd / && " + command);
     EXPECT_EQ(replayed_as_printed.status, 1) << command << ": " << replayed_as_printed.out;
@@ -207,6 +216,7 @@ TEST(CommandLine, NamesWhatIsWrong) {
       {"--cases", "--cases needs a value"},
       {"--generate 5", "--generate needs a count and a folder"},
       {"--shrink-runs x", "--shrink-runs takes a whole number, not \"x\""},
+      {"--memory-limit 0", "--memory-limit takes a whole number of 1 or more, not \"0\""},
       {"one two", "a second programs folder, \"two\""},
   };
   for (const auto& row : rows) {
@@ -219,8 +229,8 @@ TEST(CommandLine, NamesWhatIsWrong) {
   EXPECT_EQ(help.status, 0);
   for (const char* option :
        {"--cases", "--only", "--random", "--seed", "--save", "--generate", "--reference",
-        "--time-limit", "--output-limit", "--jobs", "--keep-going", "--shrink-runs", "--valid",
-        "--ignore-location", "--help", "-- LAUNCHER"})
+        "--time-limit", "--output-limit", "--memory-limit", "--jobs", "--keep-going",
+        "--shrink-runs", "--valid", "--ignore-location", "--help", "-- LAUNCHER"})
     EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
 }
 
@@ -275,10 +285,10 @@ TEST(CaseMode, FindsItsReleaseWithoutProc) {
   }
 }
 
-// A program that loops, crashes or floods is stopped at the judge's limit
-// or named by what ended it, and the runner goes on; what it prints of a
-// flood stays short.
-TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesOrFloods) {
+// A program that loops, crashes, floods or takes memory is stopped at the
+// judge's limit or named by what ended it, and the runner goes on; what it
+// prints of a flood stays short. The release itself runs inside the limits.
+TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
   e2e::TempDir cases;
   std::filesystem::create_directories(cases.path() / "digitsum");
   e2e::write_file(cases.path() / "digitsum" / "one.in", "2 3 4\n");
@@ -295,6 +305,7 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesOrFloods) {
       {DIGITSUM_LOOPS, "--time-limit 0.5", "time limit exceeded (0.5 s)"},
       {DIGITSUM_CRASHES, "", crash},
       {DIGITSUM_FLOODS, "--output-limit 100000", "output limit exceeded (file sum.out)"},
+      {DIGITSUM_EATS, "--memory-limit 200", "memory limit exceeded"},
   };
   for (const auto& row : rows) {
     const Ran ran = runner("--cases " + quoted(cases.path().string()) +
@@ -307,6 +318,11 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesOrFloods) {
     EXPECT_NE(ran.out.find("0 passed, 2 failed"), std::string::npos) << ran.out;
     EXPECT_LT(ran.out.size(), 4000U) << row.program << ": the report of a flood is bounded";
   }
+  const Ran release =
+      runner("--cases " + quoted(cases.path().string()) +
+             " --only digitsum --memory-limit 200 --time-limit 20 " + quoted(RELEASE));
+  EXPECT_EQ(release.status, 0) << release.out;
+  EXPECT_NE(release.out.find("2 passed, 0 failed"), std::string::npos) << release.out;
 }
 
 TEST(RandomMode, FindsNoDifferenceInTheReleaseItself) {
