@@ -307,28 +307,38 @@ std::vector<Input> inputs() {
   };
 }
 
-// The wall time of command (a program and its arguments), in milliseconds,
-// its standard output and error on /dev/null.
-double timed(const std::vector<std::string>& command) {
-  std::vector<char*> words;
-  words.reserve(command.size() + 1);
-  for (const std::string& word : command)
-    words.push_back(const_cast<char*>(word.c_str()));
-  words.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    ::execv(words[0], words.data());
-    ::_exit(127);
+// The wall time of commands (each a program and its arguments) started
+// together, until the last has ended, in milliseconds; their standard output
+// and error on /dev/null.
+double timed_together(const std::vector<std::vector<std::string>>& commands) {
+  std::vector<std::vector<char*>> words(commands.size());
+  for (std::size_t c = 0; c < commands.size(); ++c) {
+    for (const std::string& word : commands[c])
+      words[c].push_back(const_cast<char*>(word.c_str()));
+    words[c].push_back(nullptr);
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<pid_t> children;
+  for (std::vector<char*>& command : words) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execv(command[0], command.data());
+      ::_exit(127);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
 }
+
+double timed(const std::vector<std::string>& command) { return timed_together({command}); }
 
 } // namespace
 
@@ -495,26 +505,37 @@ int main(int argc, char** argv) {
       return timed({RUNNER_PATH, "--random", std::to_string(per_task), "--seed", "1", "--jobs",
                     std::to_string(jobs), BUILD_DIR});
     };
-    std::vector<double> one, all, floor;
+    std::vector<double> one, all, floor, floors;
+    // The machine's own ceiling: as many floors at once as there are
+    // processors, each on the whole set in a folder of its own.
+    std::vector<std::vector<std::string>> together;
+    for (int p = 0; p < processors; ++p)
+      together.push_back({FLOOR_RUNNER_PATH, (data / "tests").string(), BUILD_DIR,
+                          (data / ("work" + std::to_string(p))).string()});
     for (int run = 0; run < 3; ++run) {
       one.push_back(random_mode(1));
       all.push_back(random_mode(processors));
       floor.push_back(timed(
           {FLOOR_RUNNER_PATH, (data / "tests").string(), BUILD_DIR, (data / "work").string()}));
+      floors.push_back(timed_together(together));
     }
     fs::remove_all(data);
     const double starts = 2.0 * per_task * 4;
     std::printf(
         "\nThe runner's random mode, %d inputs a task of one seed (two runs each), against\n"
-        "its floor on the same inputs; median of 3, whole process.\n\n",
-        per_task);
+        "its floor on the same inputs; median of 3, whole process. The floor's speed-up\n"
+        "is that of %d floors at once, each on all the inputs: what the machine itself\n"
+        "gives to starting processes in parallel.\n\n",
+        per_task, processors);
     std::printf("| runner ms per run, 1 job | floor ms per run | ratio | speed-up with %d jobs | "
-                "per job |\n|---:|---:|---:|---:|---:|\n",
+                "per job | floor's speed-up | runner's speed-up over floor's |\n"
+                "|---:|---:|---:|---:|---:|---:|---:|\n",
                 processors);
     const double speed_up = median(one) / median(all);
-    std::printf("| %.3f | %.3f | %.2f | %.2f | %.2f |\n", median(one) / starts,
+    const double floor_speed_up = processors * median(floor) / median(floors);
+    std::printf("| %.3f | %.3f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", median(one) / starts,
                 median(floor) / starts, median(one) / median(floor), speed_up,
-                speed_up / processors);
+                speed_up / processors, floor_speed_up, speed_up / floor_speed_up);
   }
 
   if (argc > 3) {

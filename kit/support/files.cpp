@@ -18,10 +18,13 @@ std::string text_of(const fs::path& path) {
 }
 
 // create_directory makes the directory only if no other has its name, so a
-// name taken by another run is never shared.
+// name taken by another run is never shared. Each thread seeds its names
+// once.
 TempDir::TempDir() {
-  std::random_device seed;
-  std::mt19937_64 random(static_cast<std::uint64_t>(seed()) << 32 | seed());
+  thread_local std::mt19937_64 random = [] {
+    std::random_device seed;
+    return std::mt19937_64(static_cast<std::uint64_t>(seed()) << 32 | seed());
+  }();
   const fs::path base = fs::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path candidate = base / ("e2e-" + std::to_string(random() % 1000000000000ULL));
