@@ -156,7 +156,7 @@ endfunction()
 # runner is built (not for WASI), and contest-programs.7, as the archive
 # that TAGS describes needs them (packaging/select: the paths and commands
 # of its system in the examples). Each carries the date of
-# the newest entry of doc/changelog, so that a release changes that one
+# the newest entry of debian/changelog, so that a release changes that one
 # place, a SEE ALSO of every other page, and where it lists programs, the
 # table's: @checking_programs@ (those that report failures), @tasks@ (every
 # program); a program's page that reports failures, its @checks@: the
@@ -180,10 +180,10 @@ function(contest_manual_pages tags)
   list(APPEND pages contest-programs.7)
 
   # The newest entry is the first: " -- NAME <ADDRESS>  Sun, 20 Dec 2026 12:00:00 +0000".
-  file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog signatures REGEX "^ -- ")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog signatures REGEX "^ -- ")
   list(GET signatures 0 newest)
   if(NOT newest MATCHES ", ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-    message(FATAL_ERROR "doc/changelog: no date in \"${newest}\"")
+    message(FATAL_ERROR "debian/changelog: no date in \"${newest}\"")
   endif()
   set(day ${CMAKE_MATCH_1})
   set(year ${CMAKE_MATCH_3})
