@@ -35,10 +35,8 @@ int main() {
   textfile::skip_line(files);
   textfile::check(files, after_count);
 
-  for (std::int32_t i = 0; i < count; ++i) {
-    textfile::read_integer(files);
-    textfile::check(files, after_value);
-  }
+  (void)textfile::read_integers(files, nullptr, count);
+  textfile::check(files, after_value);
 
   textfile::create_output(files);
   textfile::check(files, after_create);

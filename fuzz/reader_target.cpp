@@ -1,8 +1,8 @@
 // The text-file layer's reader on arbitrary bytes, through a mix of integer
-// reads and line skips chosen by the first byte, with reads of a size chosen
-// by the second. Every token must give the value that a separate, simple
-// reading of the same rules gives, or record code 106 exactly where that
-// reading refuses it; nothing may read outside its bounds.
+// reads, runs of them in one call and line skips chosen by the first byte, with reads of a size
+// chosen by the second. Every token must give the value that a separate, simple reading of the same
+// rules gives, or record code 106 exactly where that reading refuses it; nothing may read outside
+// its bounds.
 #include "fuzz.hpp"
 #include "memory_file.hpp"
 #include "textfile.hpp"
@@ -102,6 +102,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       textfile::skip_line(files);
       model.skip_line();
       fuzz::require(files.failure.code == 0, "a line skip never fails");
+      continue;
+    }
+    if ((pattern >> (step % 8) & 1U) != 0 && step % 3 == 1) {
+      // A run of tokens in one call: the model's values up to the first
+      // token that is no integer, where the run stops with 106.
+      const std::size_t count = 1 + static_cast<std::size_t>(step) % 9;
+      std::uint16_t expected[9] = {};
+      std::size_t valid = 0;
+      bool refused = false;
+      while (valid < count && !refused) {
+        std::int32_t value = 0;
+        refused = !model.read(value);
+        if (!refused)
+          expected[valid++] = static_cast<std::uint16_t>(value);
+      }
+      std::uint16_t values[9] = {};
+      const std::size_t read = textfile::read_integers(files, values, count);
+      fuzz::require(read == valid, "a run stops where the model refuses a token");
+      fuzz::require(files.failure.code == (refused ? textfile::invalid_numeric_input : 0),
+                    "a run records 106 exactly where the model refuses a token");
+      for (std::size_t i = 0; i < valid; ++i)
+        fuzz::require(values[i] == expected[i], "a run gives the model's values");
       continue;
     }
     std::int32_t expected = 0;

@@ -44,10 +44,9 @@ int main() {
   textfile::skip_line(files);
   textfile::check(files, after_header);
 
-  for (std::int32_t i = 1; i <= n; ++i) {
-    cost[i] = static_cast<std::uint16_t>(textfile::read_integer(files));
-    textfile::check(files, after_cost);
-  }
+  if (n > 0)
+    (void)textfile::read_integers(files, cost + 1, static_cast<std::size_t>(n));
+  textfile::check(files, after_cost);
 
   const std::int16_t m = pickcheap::select_items(cost, n, budget, taken_list);
 
@@ -59,11 +58,8 @@ int main() {
   if (m >= 1) {
     textfile::write_integer(files, taken_list[1]);
     textfile::check(files, after_first_position);
-    for (std::int32_t k = 2; k <= m; ++k) {
-      textfile::write_char(files, ' ');
-      textfile::write_integer(files, taken_list[k]);
-      textfile::check(files, after_position);
-    }
+    textfile::write_integers(files, taken_list + 2, static_cast<std::size_t>(m - 1));
+    textfile::check(files, after_position);
   }
   textfile::close_output(files);
   textfile::check(files, after_close);

@@ -359,6 +359,41 @@ std::int32_t read_integer(TextFiles& files) {
   return static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
 }
 
+std::size_t read_integers(TextFiles& files, std::uint16_t* values, std::size_t count) {
+  // The common tokens, one after another, as read_integer reads them, where
+  // they lie in the buffer; where reading stands is stored only when a
+  // token needs read_integer's other paths, which take it one at a time.
+  InputFile& in = files.input;
+  std::size_t i = 0;
+  while (i < count) {
+    const unsigned char* p = in.buffer + in.next;
+    for (; i < count; ++i) {
+      while (blank[*p])
+        ++p;
+      const bool negative = *p == '-';
+      const unsigned char* const digits = p + (negative ? 1 : 0);
+      const std::uint64_t lanes = digit_lanes(digits);
+      const std::size_t length = digits_in(lanes);
+      if (length == 0 || length == 8 || digits[length] > last_blank)
+        break;
+      const auto magnitude = static_cast<std::uint32_t>(value_of(lanes, length));
+      if (values != nullptr)
+        values[i] = static_cast<std::uint16_t>(negative ? 0U - magnitude : magnitude);
+      p = digits + length;
+    }
+    in.next = static_cast<std::size_t>(p - in.buffer);
+    if (i == count)
+      break;
+    const std::int32_t value = read_integer(files);
+    if (files.failure.code != 0)
+      return i;
+    if (values != nullptr)
+      values[i] = static_cast<std::uint16_t>(value);
+    ++i;
+  }
+  return count;
+}
+
 void skip_line(TextFiles& files) {
   for (int c = peek(files); c != end_of_input; c = peek(files)) {
     ++files.input.next;
@@ -392,6 +427,33 @@ void write_integer(TextFiles& files, std::int32_t value) {
   }
   std::memcpy(out.buffer + out.used, first, output_slack);
   out.used += length;
+}
+
+void write_integers(TextFiles& files, const std::uint16_t* values, std::size_t count) {
+  // Each value's text, a space and at most five digits, is made as
+  // write_integer makes its own, and copied in eight bytes where it does
+  // not fill the block: the bytes past the text are replaced by what is
+  // written next.
+  OutputFile& out = files.output;
+  std::size_t used = out.used; // stored back before the block is written
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char scratch[2 * output_slack];
+    unsigned char* const end = scratch + output_slack;
+    unsigned char* first = decimal_digits(values[i], end);
+    *--first = ' ';
+    const auto length = static_cast<std::size_t>(end - first);
+    if (used + length < output_block) {
+      std::memcpy(out.buffer + used, first, 8);
+      used += length;
+      continue;
+    }
+    out.used = used;
+    put_text(files, first, length);
+    used = out.used;
+    if (files.failure.code != 0)
+      return;
+  }
+  out.used = used;
 }
 
 void write_full_block(TextFiles& files) { write_block(files); }

@@ -71,6 +71,13 @@ void open_input(TextFiles& files);
 // token that is no integer (see parse_integer) records code 106 and gives 0.
 std::int32_t read_integer(TextFiles& files);
 
+// Reads count integer tokens as count calls of read_integer do, keeping the
+// low 16 bits of each in values[0 .. count) (none where values is null),
+// and stops after a token that records a failure: it then returns how many
+// it read before that one, and count otherwise. Its reads of the file are
+// those of the calls it stands for.
+std::size_t read_integers(TextFiles& files, std::uint16_t* values, std::size_t count);
+
 // Reads up to and including the next LF, or to the end of the input.
 void skip_line(TextFiles& files);
 
@@ -78,6 +85,12 @@ void skip_line(TextFiles& files);
 void create_output(TextFiles& files);
 void write_integer(TextFiles& files, std::int32_t value);
 void end_line(TextFiles& files); // CR LF
+
+// Writes each of values[0 .. count) after a space, as count pairs of
+// write_char(' ') and write_integer do, and stops after a value whose block
+// recorded a failure. Its writes to the file are those of the calls it
+// stands for.
+void write_integers(TextFiles& files, const std::uint16_t* values, std::size_t count);
 
 // Writes out the output buffer, which has just filled.
 void write_full_block(TextFiles& files);

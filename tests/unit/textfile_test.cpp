@@ -200,6 +200,63 @@ TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
   }
 }
 
+// A run of tokens read in one call gives what one call a token gives: the
+// low 16 bits of each value, the same failure at the same token (and
+// nothing read past it), and the same place in the input after it; with no
+// storage, the same count and failure. Each token case, then a long input
+// of every kind of token, read at every offset of its first block.
+TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
+  e2e::TempDir dir;
+  std::vector<std::string> inputs;
+  for (const TokenCase& c : token_cases)
+    inputs.push_back(c.input);
+  const char* const kinds[] = {
+      "7",          "-7", "123456", "-1234567", "12345678",
+      "2147483647", "+5", "$1F",    "0x10",     "00000000000000000000000000000000042",
+      "\r\n",       "  ", "\x01"};
+  std::string mixed;
+  for (std::size_t i = 0; mixed.size() < 3 * textfile::input_block; ++i)
+    mixed += std::string(kinds[i * 7 % std::size(kinds)]) + (i % 3 == 0 ? " " : "\t");
+  for (std::size_t lead = 0; lead < 40; ++lead)
+    inputs.push_back(std::string(textfile::input_block - 20 + lead, ' ') + mixed + " 9x 5");
+  int made = 0;
+  const auto opened = [&](const std::string& input) {
+    const std::string path = (dir.path() / ("in" + std::to_string(++made))).string();
+    e2e::write_file(path, input);
+    static std::vector<std::string> names; // the files keep pointers to them
+    names.push_back(path);
+    textfile::TextFiles files = textfile::files_named(names.back().c_str(), "unused");
+    textfile::open_input(files);
+    return files;
+  };
+  constexpr std::size_t count = 5000;
+  for (const std::string& input : inputs) {
+    textfile::TextFiles one = opened(input);
+    std::vector<std::uint16_t> expected;
+    while (expected.size() < count) {
+      const std::int32_t value = textfile::read_integer(one);
+      if (one.failure.code != 0)
+        break;
+      expected.push_back(static_cast<std::uint16_t>(value));
+    }
+    for (const bool stored : {true, false}) {
+      textfile::TextFiles run = opened(input);
+      std::vector<std::uint16_t> values(count, 0xABCD);
+      const std::size_t read =
+          textfile::read_integers(run, stored ? values.data() : nullptr, count);
+      const std::string where = input.substr(0, 60) + (stored ? "" : " (not stored)");
+      ASSERT_EQ(read, expected.size()) << where;
+      EXPECT_EQ(run.failure.code, one.failure.code) << where;
+      if (stored) {
+        values.resize(read);
+        EXPECT_EQ(values, expected) << where;
+      }
+      EXPECT_EQ(run.input.next, one.input.next) << where;
+      EXPECT_EQ(run.input.filled, one.input.filled) << where;
+    }
+  }
+}
+
 TEST(TextFileOutput, BlocksOf128BytesReachTheFileWhenFull) {
   e2e::TempDir dir;
   const std::filesystem::path path = dir.path() / "out";
@@ -246,6 +303,42 @@ TEST(TextFileOutput, NumbersCrossingBlockEndsAreWrittenWhole) {
     textfile::close_output(files);
     EXPECT_EQ(files.failure.code, 0);
     EXPECT_EQ(e2e::read_file(path), expected) << lead;
+  }
+}
+
+// A run of numbers written in one call, each after a space, from every
+// place in a block: the same bytes as a space and a number at a time, and
+// the same whole blocks in the file before the close.
+TEST(TextFileOutput, ARunOfNumbersWritesAsASpaceAndANumberAtATime) {
+  e2e::TempDir dir;
+  const std::uint16_t numbers[] = {0,    9,     10,    99,    100, 999,  1000,
+                                   9999, 10000, 32767, 65535, 7,   12345};
+  std::vector<std::uint16_t> run;
+  for (int round = 0; round < 20; ++round)
+    run.insert(run.end(), std::begin(numbers), std::end(numbers));
+  for (std::size_t lead = 0; lead < textfile::output_block; ++lead) {
+    std::string written[2];
+    for (const bool at_once : {false, true}) {
+      const std::filesystem::path path = dir.path() / (at_once ? "run" : "one");
+      const std::string name = path.string();
+      textfile::TextFiles files = textfile::files_named("unused", name.c_str());
+      textfile::create_output(files);
+      for (std::size_t i = 0; i < lead; ++i)
+        textfile::write_char(files, 'a');
+      if (at_once) {
+        textfile::write_integers(files, run.data(), run.size());
+      } else {
+        for (const std::uint16_t number : run) {
+          textfile::write_char(files, ' ');
+          textfile::write_integer(files, number);
+        }
+      }
+      written[at_once ? 1 : 0] = e2e::read_file(path).value_or("none");
+      textfile::close_output(files);
+      EXPECT_EQ(files.failure.code, 0);
+      written[at_once ? 1 : 0] += "|" + e2e::read_file(path).value_or("none");
+    }
+    EXPECT_EQ(written[1], written[0]) << lead;
   }
 }
 
