@@ -124,6 +124,13 @@ std::uint64_t value_of(std::uint64_t lanes, std::size_t count) {
   return (value * 10000 + (value >> 32)) & 0xFFFFFFFFULL;
 }
 
+// value_of for count 1 to 4, in two steps of 32 bits.
+std::uint32_t short_value_of(std::uint64_t lanes, std::size_t count) {
+  std::uint32_t value = static_cast<std::uint32_t>(lanes) << (32 - 8 * count);
+  value = (value * 10 + (value >> 8)) & 0x00FF00FFU;
+  return (value * 100 + (value >> 16)) & 0xFFFFU;
+}
+
 // "00" to "99", two characters each.
 constexpr auto digit_pairs = [] {
   std::array<unsigned char, 200> pairs{};
@@ -376,7 +383,8 @@ std::size_t read_integers(TextFiles& files, std::uint16_t* values, std::size_t c
       const std::size_t length = digits_in(lanes);
       if (length == 0 || length == 8 || digits[length] > last_blank)
         break;
-      const auto magnitude = static_cast<std::uint32_t>(value_of(lanes, length));
+      const auto magnitude = length <= 4 ? short_value_of(lanes, length)
+                                         : static_cast<std::uint32_t>(value_of(lanes, length));
       if (values != nullptr)
         values[i] = static_cast<std::uint16_t>(negative ? 0U - magnitude : magnitude);
       p = digits + length;
