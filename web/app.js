@@ -9,6 +9,8 @@ let oldFileBytes = null;
 let outputBytes = null;
 let worker = null;
 let timer = null;
+// The views of the output file show this much of it until asked for all.
+const shownBytes = 64 * 1024;
 
 for (const program of programs) {
   const option = document.createElement('option');
@@ -81,6 +83,27 @@ function odBytes(bytes) {
   return rows.join('\n');
 }
 
+function showOldSource() {
+  $('old-output-source').textContent = !$('old-output').checked
+    ? 'No old output file is placed.'
+    : oldFileBytes === null
+      ? 'The old output file is the text above.'
+      : `The old output file is the chosen file, ${oldFileBytes.length} bytes.`;
+}
+
+// The text and byte views of the output file: its first shownBytes, or all
+// of it.
+function showOutput(all) {
+  const bytes = outputBytes ?? new Uint8Array();
+  const part = all ? bytes : bytes.subarray(0, shownBytes);
+  $('output-text').textContent = outputBytes === null ? '' : visibleText(part);
+  $('output-bytes').textContent = outputBytes === null ? '' : odBytes(part);
+  $('output-shown').textContent = part.length < bytes.length
+    ? `Showing the first ${part.length} of its ${bytes.length} bytes.`
+    : '';
+  $('show-all').hidden = part.length === bytes.length;
+}
+
 function finish(state) {
   clearTimeout(timer);
   worker?.terminate();
@@ -108,11 +131,10 @@ function showResult(result, oldBytes) {
     }
     $('output-state').textContent = state;
   }
-  $('output-text').textContent = outputBytes === null ? '' : visibleText(outputBytes);
-  $('output-bytes').textContent = outputBytes === null ? '' : odBytes(outputBytes);
+  showOutput(false);
   $('download').disabled = outputBytes === null;
-  // The report as the program wrote it, CR LF included.
-  $('stderr').textContent = new TextDecoder().decode(result.stderr);
+  // The report as the program wrote it, its CR LF made visible.
+  $('stderr').textContent = visibleText(result.stderr);
 }
 
 async function run(event) {
@@ -123,10 +145,11 @@ async function run(event) {
     : inputFileBytes ?? textBytes($('input-text').value, $('line-ends').value);
   let oldBytes = null;
   if ($('old-output').checked) {
-    oldBytes = oldFileBytes ?? textBytes($('old-output-text').value, $('line-ends').value);
+    oldBytes = oldFileBytes ?? textBytes($('old-output-text').value, $('old-line-ends').value);
   }
   for (const id of ['exit-status', 'output-state']) $(id).textContent = '-';
-  for (const id of ['output-text', 'output-bytes', 'stderr']) $(id).textContent = '';
+  for (const id of ['output-text', 'output-bytes', 'output-shown', 'stderr']) $(id).textContent = '';
+  $('show-all').hidden = true;
   $('download').disabled = true;
   $('run').disabled = true;
   $('stop').disabled = false;
@@ -142,7 +165,8 @@ async function run(event) {
     finish(`Finished: ${program.name} exited with status ${data.status}.`);
   };
   worker.onerror = (error) => finish(`The run failed: ${error.message}`);
-  const seconds = Number($('time-limit').value) || 20;
+  const limit = Number($('time-limit').value);
+  const seconds = limit >= 0.1 ? limit : 20;
   timer = setTimeout(() => finish(`Stopped: the run took longer than ${seconds} s.`), seconds * 1000);
   worker.postMessage({ program, input, oldOutput: oldBytes });
 }
@@ -165,10 +189,17 @@ $('clear-input-file').addEventListener('click', () => {
 $('old-output-file').addEventListener('change', async () => {
   const file = $('old-output-file').files[0];
   oldFileBytes = file ? await fileBytes(file) : null;
-  $('old-output-source').textContent = oldFileBytes === null
-    ? 'The old output file is the text above.'
-    : `The old output file is the chosen file, ${oldFileBytes.length} bytes.`;
+  // A chosen file is placed: choosing it says so.
+  if (oldFileBytes !== null) $('old-output').checked = true;
+  showOldSource();
 });
+$('clear-old-output-file').addEventListener('click', () => {
+  oldFileBytes = null;
+  $('old-output-file').value = '';
+  showOldSource();
+});
+$('old-output').addEventListener('change', showOldSource);
+$('show-all').addEventListener('click', () => showOutput(true));
 $('input-text').addEventListener('input', () => {
   inputFileBytes = null;
   $('input-file').value = '';
@@ -194,6 +225,14 @@ $('download').addEventListener('click', () => {
 });
 form.addEventListener('submit', run);
 
-showProgram();
-loadExample();
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+// Opened as a file, the page cannot fetch its programs: its note says how
+// to serve it, and it goes no further.
+if (location.protocol === 'http:' || location.protocol === 'https:') {
+  $('serve-note').hidden = true;
+  showProgram();
+  showOldSource();
+  loadExample();
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  }
+}

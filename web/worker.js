@@ -28,7 +28,7 @@ onmessage = async ({ data: { program, input, oldOutput } }) => {
       new PreopenDirectory('.', folder),
     ];
     const file = `${program.name}.wasm`;
-    const wasi = new WASI([file], [], fds);
+    const wasi = new WASI([file], [], fds, { debug: false }); // no log of every call
     const module = await WebAssembly.compileStreaming(fetch(file));
     const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
     const status = wasi.start(instance);

@@ -3,11 +3,16 @@
 // file (or none) and the old output file chosen in their fields, Run
 // clicked, the output file downloaded with its button. The exit status,
 // standard error, whether the output file is there, and its bytes must be
-// what the case expects. Last, without a network, the page must load again
-// and run an example from what its service worker keeps. Saves a
-// screenshot of the page after the run of the first example in SCREENSHOT. Chromium is the one on PATH, or the one
-// that CHROMIUM names; nothing is downloaded. playwright-core is taken from
-// NODE_MODULES, where npm ci put it.
+// what the case expects. Then a run too large to show whole, a run at a
+// phone's width, the page opened as a file, and axe-core's checks of the
+// page fresh, after a failed run, after the large run and at the phone's
+// width: no violation and nothing it cannot decide. Nothing may log to the
+// console, and every request must find its file. Last, without a network,
+// the page must load again and run an example from what its service
+// worker keeps. Saves a screenshot of the page after the run of the first
+// example in SCREENSHOT. Chromium is the one on PATH, or the one that
+// CHROMIUM names; nothing is downloaded. playwright-core and axe-core are
+// taken from NODE_MODULES, where npm ci put them.
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
@@ -24,7 +29,7 @@ const programs = (await import(join(site, 'programs.js'))).programs;
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm',
+  '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
 };
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -47,10 +52,39 @@ const browser = await chromium.launch({
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
 });
-const page = await browser.newPage({ acceptDownloads: true });
 const problems = [];
-page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+// A page that reports its errors, what it logs and the requests that find
+// nothing.
+async function newPage(options = {}, served = true) {
+  const opened = await browser.newPage({ acceptDownloads: true, ...options });
+  if (!served) return opened; // as a file: the browser says why it runs nothing
+  opened.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  opened.on('console', (message) => problems.push(`logged: ${message.text().slice(0, 80)}`));
+  opened.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+  });
+  return opened;
+}
+let page = await newPage();
 await page.goto(url);
+
+// axe-core's checks of the page as it stands: every violation, and every
+// check that it cannot decide ("needs review"), is a problem.
+const axeSource = join(modules, 'axe-core', 'axe.min.js');
+async function accessible(when) {
+  await page.addScriptTag({ path: axeSource });
+  const found = await page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    const named = (kind) => results[kind].map((rule) =>
+      `${rule.id} (${rule.nodes.map((node) => node.target.join(' ')).join(', ')})`);
+    return [...named('violations'), ...named('incomplete').map((rule) => `needs review: ${rule}`)];
+  });
+  for (const rule of found) problems.push(`axe, ${when}: ${rule}`);
+}
+
+// Whether the page scrolls sideways.
+const sideways = () => page.evaluate(() =>
+  document.documentElement.scrollWidth > document.documentElement.clientWidth);
 
 // Runs the page with its fields as they are and returns what it shows.
 async function run() {
@@ -82,6 +116,7 @@ async function choose(program) {
 
 // The example of the first program, as a user first sees the page.
 await choose(programs[0]);
+await accessible('fresh');
 const first = await run();
 await page.screenshot({ path: screenshot, fullPage: true });
 const expected = readFileSync(join(site, 'examples', programs[0].name,
@@ -90,6 +125,7 @@ if (first.bytes === null || !first.bytes.equals(expected))
   problems.push(`${programs[0].name} example: the output is not the expected one`);
 
 let passed = 0;
+let checkedFailed = false;
 for (const program of programs) {
   const folder = join(cases, program.name);
   const names = [...new Set(readdirSync(folder).map((file) => file.replace(/\.[^.]*$/, '')))].sort();
@@ -114,8 +150,10 @@ for (const program of programs) {
     }
     const got = await run();
     const wrong = [];
+    // Standard error is shown with its CR and LF made visible.
     const err = existsSync(file('err'))
       ? readFileSync(file('err'), 'latin1').replace(`module ${program.name} `, `module ${program.name}.wasm `)
+        .replace(/\r/g, '\\r').replace(/\n/g, '\\n\n')
       : '';
     if (got.status !== (err ? '1' : '0')) wrong.push(`exit status ${got.status} (${got.state})`);
     if (got.stderr !== err) wrong.push(`standard error ${JSON.stringify(got.stderr)}`);
@@ -127,8 +165,78 @@ for (const program of programs) {
     }
     if (wrong.length > 0) problems.push(`${program.name}/${name}: ${wrong.join('; ')}`);
     else passed += 1;
+    if (err && !checkedFailed) {
+      checkedFailed = true;
+      await accessible(`after the failed run of ${program.name}/${name}`);
+    }
   }
 }
+
+// An old output file chosen is placed, with its box ticked for it; the
+// text is used again once asked for.
+await page.setChecked('#old-output', false);
+await page.setInputFiles('#old-output-file', join(site, 'LICENSE'));
+await page.waitForFunction(() =>
+  document.getElementById('old-output-source').textContent.includes('chosen file'));
+if (!(await page.isChecked('#old-output'))) problems.push('a chosen old output file is not placed');
+await page.click('#clear-old-output-file');
+if (!(await page.locator('#old-output-source').textContent()).includes('the text above'))
+  problems.push('the old output file does not go back to the text');
+await page.setChecked('#old-output', false);
+
+// Time limits in tenths of a second.
+if (!(await page.evaluate(() => {
+  const limit = document.getElementById('time-limit');
+  limit.value = '0.5';
+  const valid = limit.checkValidity();
+  limit.value = '20';
+  return valid;
+}))) problems.push('a time limit of 0.5 s is refused');
+
+// The largest pickcheap input, every item taken: the views show their
+// first part, the download is whole, and the rest shows when asked for.
+const pickcheap = programs.find((program) => program.name === 'pickcheap');
+if (pickcheap) {
+  await choose(pickcheap);
+  const count = 32767;
+  const costs = Array.from({ length: count }, (_, i) => String(i % 4)).join(' ');
+  await page.fill('#input-text', `${count} ${count}\n${costs}\n`);
+  const large = await run();
+  const text = await page.locator('#output-text').textContent();
+  if (large.bytes === null || large.bytes.length < 150000)
+    problems.push(`large run: the download holds ${large.bytes?.length} bytes`);
+  else if (text.length > 70 * 1024 || !(await page.locator('#show-all').isVisible()))
+    problems.push(`large run: the view shows ${text.length} characters and no control to show all`);
+  await accessible('after the large run');
+  await page.click('#show-all');
+  const all = await page.locator('#output-text').textContent();
+  if (large.bytes !== null && all.length < large.bytes.length)
+    problems.push('large run: showing all shows less than the output file');
+}
+
+// At a phone's width: no sideways scroll, before and after a run.
+const desktop = page;
+page = await newPage({ viewport: { width: 390, height: 844 } });
+await page.goto(url);
+await choose(programs[0]);
+if (await sideways()) problems.push('390 px wide: the page scrolls sideways');
+const phone = await run();
+if (phone.bytes === null || !phone.bytes.equals(expected))
+  problems.push(`390 px wide: the example of ${programs[0].name} does not run (${phone.state})`);
+if (await sideways()) problems.push('390 px wide: the page scrolls sideways after a run');
+await accessible('at 390 px wide');
+await page.setViewportSize({ width: 320, height: 640 });
+if (await sideways()) problems.push('320 px wide: the page scrolls sideways');
+await page.close();
+
+// Opened as a file, the page says how to serve it.
+page = await newPage({}, false);
+await page.goto(`file://${join(site, 'index.html')}`);
+const note = page.locator('#serve-note');
+if (!(await note.isVisible()) || !(await note.textContent()).includes('python3 -m http.server'))
+  problems.push('opened as a file, the page does not say to serve it');
+await page.close();
+page = desktop;
 // Without a network, once loaded: the page and the programs come from the
 // service worker's store.
 try {
