@@ -509,6 +509,7 @@ int main(int argc, char** argv) {
     // The machine's own ceiling: as many floors at once as there are
     // processors, each on the whole set in a folder of its own.
     std::vector<std::vector<std::string>> together;
+    together.reserve(static_cast<std::size_t>(processors));
     for (int p = 0; p < processors; ++p)
       together.push_back({FLOOR_RUNNER_PATH, (data / "tests").string(), BUILD_DIR,
                           (data / ("work" + std::to_string(p))).string()});
