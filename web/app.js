@@ -6,6 +6,8 @@ const form = $('run-form');
 const programChoice = $('program');
 let inputFileBytes = null; // the bytes of a chosen input file, or null for the text
 let oldFileBytes = null;
+let mineFileBytes = null; // the contestant's output file chosen, or null for the text
+let lastRun = null; // the reference run's status, output and standard error
 let outputBytes = null;
 let worker = null;
 let timer = null;
@@ -66,17 +68,19 @@ function visibleText(bytes) {
   return text;
 }
 
+// How od -c shows one byte.
+function odByte(byte) {
+  const names = { 0: '\\0', 7: '\\a', 8: '\\b', 9: '\\t', 10: '\\n', 11: '\\v', 12: '\\f', 13: '\\r' };
+  return names[byte] ??
+    (byte >= 32 && byte < 127 ? String.fromCharCode(byte) : byte.toString(8).padStart(3, '0'));
+}
+
 // Sixteen bytes a row after the octal offset, as od -c shows them.
 function odBytes(bytes) {
-  const names = { 0: '\\0', 7: '\\a', 8: '\\b', 9: '\\t', 10: '\\n', 11: '\\v', 12: '\\f', 13: '\\r' };
   const rows = [];
   for (let at = 0; at < bytes.length; at += 16) {
     let row = at.toString(8).padStart(7, '0');
-    for (const byte of bytes.subarray(at, at + 16)) {
-      const shown = names[byte] ??
-        (byte >= 32 && byte < 127 ? String.fromCharCode(byte) : byte.toString(8).padStart(3, '0'));
-      row += shown.padStart(4, ' ');
-    }
+    for (const byte of bytes.subarray(at, at + 16)) row += odByte(byte).padStart(4, ' ');
     rows.push(row);
   }
   rows.push(bytes.length.toString(8).padStart(7, '0'));
@@ -102,6 +106,54 @@ function showOutput(all) {
     ? `Showing the first ${part.length} of its ${bytes.length} bytes.`
     : '';
   $('show-all').hidden = part.length === bytes.length;
+}
+
+// The first byte where a and b differ, with its line and column (from 1), or
+// null where they are the same bytes.
+function firstDifference(a, b) {
+  let line = 1;
+  let column = 1;
+  for (let at = 0; at < Math.max(a.length, b.length); at += 1) {
+    if (at >= a.length || at >= b.length || a[at] !== b[at]) return { at, line, column };
+    if (a[at] === 10) {
+      line += 1;
+      column = 1;
+    } else {
+      column += 1;
+    }
+  }
+  return null;
+}
+
+// The contestant's output file against the reference run's, as a judge
+// compares them: the output file byte for byte, then the exit status and
+// standard error that the reference gives.
+function compareMine() {
+  $('comparison').textContent = '';
+  $('difference').hidden = true;
+  if (!$('compare').checked || lastRun === null) return;
+  const mine = mineFileBytes ?? textBytes($('mine-text').value, $('mine-line-ends').value);
+  const reference = lastRun.output;
+  const judge = ` A judge also compares the exit status, ${lastRun.status} here, and standard error, ` +
+    (lastRun.stderr.length === 0 ? 'empty here.' : `${lastRun.stderr.length} bytes here (above).`);
+  if (reference === null) {
+    $('comparison').textContent = `This run writes no output file; yours has ${mine.length} bytes.${judge}`;
+    return;
+  }
+  const difference = firstDifference(mine, reference);
+  if (difference === null) {
+    $('comparison').textContent = `Your output file is identical to this run's (${mine.length} bytes).${judge}`;
+    return;
+  }
+  const { at, line, column } = difference;
+  const shown = (bytes) => (at < bytes.length ? odByte(bytes[at]) : 'its end');
+  $('comparison').textContent = `Your output file differs from this run's at offset ${at} ` +
+    `(line ${line}, column ${column}): yours has ${shown(mine)}, this run's has ${shown(reference)}.${judge}`;
+  const from = Math.max(0, at - 16);
+  $('difference').textContent =
+    `yours:      ${visibleText(mine.subarray(from, at + 16)).replace(/\n/g, '')}\n` +
+    `this run's: ${visibleText(reference.subarray(from, at + 16)).replace(/\n/g, '')}`;
+  $('difference').hidden = false;
 }
 
 function finish(state) {
@@ -132,6 +184,8 @@ function showResult(result, oldBytes) {
     $('output-state').textContent = state;
   }
   showOutput(false);
+  lastRun = result;
+  compareMine();
   $('download').disabled = outputBytes === null;
   // The report as the program wrote it, its CR LF made visible.
   $('stderr').textContent = visibleText(result.stderr);
@@ -150,6 +204,8 @@ async function run(event) {
   for (const id of ['exit-status', 'output-state']) $(id).textContent = '-';
   for (const id of ['output-text', 'output-bytes', 'output-shown', 'stderr']) $(id).textContent = '';
   $('show-all').hidden = true;
+  lastRun = null;
+  compareMine();
   $('download').disabled = true;
   $('run').disabled = true;
   $('stop').disabled = false;
@@ -200,6 +256,23 @@ $('clear-old-output-file').addEventListener('click', () => {
 });
 $('old-output').addEventListener('change', showOldSource);
 $('show-all').addEventListener('click', () => showOutput(true));
+$('mine-file').addEventListener('change', async () => {
+  const file = $('mine-file').files[0];
+  mineFileBytes = file ? await fileBytes(file) : null;
+  if (mineFileBytes !== null) $('compare').checked = true;
+  compareMine();
+});
+$('clear-mine-file').addEventListener('click', () => {
+  mineFileBytes = null;
+  $('mine-file').value = '';
+  compareMine();
+});
+for (const id of ['compare', 'mine-line-ends']) $(id).addEventListener('change', compareMine);
+$('mine-text').addEventListener('input', () => {
+  mineFileBytes = null;
+  $('mine-file').value = '';
+  compareMine();
+});
 $('input-text').addEventListener('input', () => {
   inputFileBytes = null;
   $('input-file').value = '';

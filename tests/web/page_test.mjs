@@ -6,7 +6,9 @@
 // what the case expects. Then a run too large to show whole, a run at a
 // phone's width, the page opened as a file, and axe-core's checks of the
 // page fresh, after a failed run, after the large run and at the phone's
-// width: no violation and nothing it cannot decide. Nothing may log to the
+// width and after comparing a contestant's output: no violation and
+// nothing it cannot decide. The contestant's output compares as the same
+// or shows its first difference. Nothing may log to the
 // console, and every request must find its file. Last, without a network,
 // the page must load again and run an example from what its service
 // worker keeps. Saves a screenshot of the page after the run of the first
@@ -123,6 +125,21 @@ const expected = readFileSync(join(site, 'examples', programs[0].name,
   `${programs[0].output}.expected`));
 if (first.bytes === null || !first.bytes.equals(expected))
   problems.push(`${programs[0].name} example: the output is not the expected one`);
+
+// The contestant's own output file against the run's: the same bytes are
+// "identical", others show their first difference.
+await page.setChecked('#compare', true);
+await page.fill('#mine-text', expected.toString('latin1').replace(/\r\n/g, '\n'));
+const same = await page.locator('#comparison').textContent();
+if (!same.includes('identical')) problems.push(`your output, the same bytes: "${same}"`);
+const wrongFirst = expected[0] === 0x31 ? '2' : '1';
+await page.fill('#mine-text', wrongFirst + expected.toString('latin1').slice(1));
+const differs = await page.locator('#comparison').textContent();
+const byte = String.fromCharCode(expected[0]);
+if (!differs.includes(`at offset 0 (line 1, column 1): yours has ${wrongFirst}, this run's has ${byte}`))
+  problems.push(`your output, a wrong first byte: "${differs}"`);
+await accessible('after comparing your output');
+await page.setChecked('#compare', false);
 
 let passed = 0;
 let checkedFailed = false;
