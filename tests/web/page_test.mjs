@@ -12,7 +12,7 @@
 // console, and every request must find its file. Last, without a network,
 // the page must load again and run an example from what its service
 // worker keeps. Saves a screenshot of the page after the run of the first
-// example in SCREENSHOT. Chromium is the one on PATH, or the one that
+// example in SCREENSHOT, and one at the phone's width beside it (NAME-phone.png). Chromium is the one on PATH, or the one that
 // CHROMIUM names; nothing is downloaded. playwright-core and axe-core are
 // taken from NODE_MODULES, where npm ci put them.
 import { execFileSync } from 'node:child_process';
@@ -241,6 +241,7 @@ const phone = await run();
 if (phone.bytes === null || !phone.bytes.equals(expected))
   problems.push(`390 px wide: the example of ${programs[0].name} does not run (${phone.state})`);
 if (await sideways()) problems.push('390 px wide: the page scrolls sideways after a run');
+await page.screenshot({ path: screenshot.replace(/\.png$/, '-phone.png'), fullPage: true });
 await accessible('at 390 px wide');
 await page.setViewportSize({ width: 320, height: 640 });
 if (await sideways()) problems.push('320 px wide: the page scrolls sideways');
