@@ -8,7 +8,8 @@
 // page fresh, after a failed run, after the large run and at the phone's
 // width and after comparing a contestant's output: no violation and
 // nothing it cannot decide. The contestant's output compares as the same
-// or shows its first difference. Nothing may log to the
+// or shows its first difference. Tab reaches every control in order and
+// Enter runs the program. Nothing may log to the
 // console, and every request must find its file. Last, without a network,
 // the page must load again and run an example from what its service
 // worker keeps. Saves a screenshot of the page after the run of the first
@@ -188,6 +189,28 @@ for (const program of programs) {
     }
   }
 }
+
+// By keyboard alone: Tab goes through every control in the page's order,
+// and Enter in the time limit runs the program.
+await page.focus('#program');
+const order = [];
+for (let step = 0; step < 40; step += 1) {
+  order.push(await page.evaluate(() => document.activeElement?.id ?? ''));
+  await page.keyboard.press('Tab');
+}
+const controls = ['program', 'input-text', 'line-ends', 'input-file', 'clear-input-file', 'no-input',
+  'example', 'old-output', 'old-output-text', 'old-line-ends', 'old-output-file',
+  'clear-old-output-file', 'compare', 'mine-text', 'mine-line-ends', 'mine-file',
+  'clear-mine-file', 'time-limit', 'run'];
+const reached = controls.map((id) => order.indexOf(id));
+if (reached.some((at, i) => at < 0 || (i > 0 && at < reached[i - 1])))
+  problems.push(`by keyboard: Tab goes ${order.filter((id) => id).join(', ')}`);
+await choose(programs[0]);
+await page.setChecked('#no-input', false);
+await page.evaluate(() => { document.getElementById('run-state').textContent = ''; });
+await page.focus('#time-limit');
+await page.keyboard.press('Enter');
+await page.waitForFunction(() => document.getElementById('run-state').textContent.startsWith('Finished'));
 
 // An old output file chosen is placed, with its box ticked for it; the
 // text is used again once asked for.
