@@ -232,41 +232,31 @@ programChoice.addEventListener('change', () => {
   loadExample();
 });
 $('example').addEventListener('click', loadExample);
-$('input-file').addEventListener('change', async () => {
-  const file = $('input-file').files[0];
-  inputFileBytes = file ? await fileBytes(file) : null;
-  showInputSource();
-});
-$('clear-input-file').addEventListener('click', () => {
-  inputFileBytes = null;
-  $('input-file').value = '';
-  showInputSource();
-});
-$('old-output-file').addEventListener('change', async () => {
-  const file = $('old-output-file').files[0];
-  oldFileBytes = file ? await fileBytes(file) : null;
-  // A chosen file is placed: choosing it says so.
-  if (oldFileBytes !== null) $('old-output').checked = true;
-  showOldSource();
-});
-$('clear-old-output-file').addEventListener('click', () => {
-  oldFileBytes = null;
-  $('old-output-file').value = '';
-  showOldSource();
-});
+// A file field that stands in for a text: the bytes of a chosen file are
+// kept by keep (and its box, if it has one, is ticked: choosing a file says
+// to use it); "Use the text instead" forgets them.
+function fileField(fileId, clearId, boxId, keep, show) {
+  $(fileId).addEventListener('change', async () => {
+    const file = $(fileId).files[0];
+    const bytes = file ? await fileBytes(file) : null;
+    keep(bytes);
+    if (bytes !== null && boxId !== null) $(boxId).checked = true;
+    show();
+  });
+  $(clearId).addEventListener('click', () => {
+    keep(null);
+    $(fileId).value = '';
+    show();
+  });
+}
+fileField('input-file', 'clear-input-file', null, (bytes) => { inputFileBytes = bytes; },
+  showInputSource);
+fileField('old-output-file', 'clear-old-output-file', 'old-output',
+  (bytes) => { oldFileBytes = bytes; }, showOldSource);
+fileField('mine-file', 'clear-mine-file', 'compare', (bytes) => { mineFileBytes = bytes; },
+  compareMine);
 $('old-output').addEventListener('change', showOldSource);
 $('show-all').addEventListener('click', () => showOutput(true));
-$('mine-file').addEventListener('change', async () => {
-  const file = $('mine-file').files[0];
-  mineFileBytes = file ? await fileBytes(file) : null;
-  if (mineFileBytes !== null) $('compare').checked = true;
-  compareMine();
-});
-$('clear-mine-file').addEventListener('click', () => {
-  mineFileBytes = null;
-  $('mine-file').value = '';
-  compareMine();
-});
 for (const id of ['compare', 'mine-line-ends']) $(id).addEventListener('change', compareMine);
 $('mine-text').addEventListener('input', () => {
   mineFileBytes = null;
