@@ -28,8 +28,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <sched.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -244,12 +246,18 @@ std::vector<std::int64_t> mixed_values(int n) {
   return values;
 }
 
+// Costs that a budget of 32767 covers in full, so that every item is
+// taken: 0 to 3, or 0 and 1 where N is so large that costs up to 3 could
+// overrun it.
 std::vector<std::int64_t> small_costs(int n) {
   std::mt19937 random(13);
+  const unsigned kinds = n <= 16000 ? 4 : 2;
   std::vector<std::int64_t> costs;
   costs.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
-    costs.push_back(random() % 4);
+    costs.push_back(random() % kinds);
+  if (std::accumulate(costs.begin(), costs.end(), std::int64_t{0}) > 32767)
+    throw std::logic_error("the costs of an all-taken input overrun the budget");
   return costs;
 }
 

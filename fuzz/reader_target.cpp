@@ -6,6 +6,7 @@
 #include "fuzz.hpp"
 #include "memory_file.hpp"
 #include "textfile.hpp"
+#include "token_scan.hpp"
 
 #include <string>
 
@@ -105,10 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     if ((pattern >> (step % 8) & 1U) != 0 && step % 3 == 1) {
-      // A run of tokens in one call: the model's values up to the first
-      // token that is no integer, where the run stops with 106.
-      const std::size_t count = 1 + static_cast<std::size_t>(step) % 9;
-      std::uint16_t expected[9] = {};
+      // A run of tokens in one call, with each scan in turn: the model's
+      // values up to the first token that is no integer, where the run
+      // stops with 106. Runs of up to 70 tokens hold windows of every
+      // length.
+      const std::size_t count = 1 + static_cast<std::size_t>(step) * 7 % 70;
+      std::uint16_t expected[70] = {};
       std::size_t valid = 0;
       bool refused = false;
       while (valid < count && !refused) {
@@ -117,8 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!refused)
           expected[valid++] = static_cast<std::uint16_t>(value);
       }
-      std::uint16_t values[9] = {};
-      const std::size_t read = textfile::read_integers(files, values, count);
+      std::uint16_t values[70] = {};
+      textfile::TokenScan scans[textfile::max_token_scans];
+      const int kinds = textfile::token_scans(scans);
+      const std::size_t read =
+          textfile::read_integers_with(scans[step / 3 % kinds].function, files, values, count);
       fuzz::require(read == valid, "a run stops where the model refuses a token");
       fuzz::require(files.failure.code == (refused ? textfile::invalid_numeric_input : 0),
                     "a run records 106 exactly where the model refuses a token");

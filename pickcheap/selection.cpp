@@ -26,10 +26,14 @@ static_assert(capacity <= std::numeric_limits<std::int16_t>::max(),
 std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
                           std::uint16_t* taken_list) {
   const std::int32_t items = n > 0 ? n : 0;
-  std::int32_t highest = 0; // the highest cost that occurs
+  // All the costs that occur, or-ed together: no cost is above it, and it
+  // is below twice the highest, so it bounds the walk over the counts.
+  std::int32_t highest = 0;
+#pragma GCC unroll 4
   for (std::int32_t i = 1; i <= items; ++i) {
-    ++items_of_cost[cost[i]];
-    highest = std::max(highest, std::int32_t{cost[i]});
+    const std::uint16_t c = cost[i];
+    ++items_of_cost[c];
+    highest |= c;
   }
 
   // Every item cheaper than last_cost is taken, and the first last_count
@@ -54,15 +58,29 @@ std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_
   // The counts go back to zeros, as they start, for the next call.
   std::fill_n(items_of_cost, highest + 1, std::uint16_t{0});
 
-  std::int16_t taken = 0;
-  for (std::int32_t i = 1; i <= items; ++i) {
-    if (cost[i] < last_cost || (cost[i] == last_cost && last_count > 0)) {
+  if (last_cost > highest) { // every item is taken
+    for (std::int32_t i = 1; i <= items; ++i)
+      taken_list[i] = static_cast<std::uint16_t>(i);
+    return static_cast<std::int16_t>(items);
+  }
+  std::int32_t taken = 0;
+  std::int32_t i = 1;
+  for (; i <= items && last_count > 0; ++i) {
+    if (cost[i] <= last_cost) {
       if (cost[i] == last_cost)
         --last_count;
       taken_list[++taken] = static_cast<std::uint16_t>(i);
     }
   }
-  return taken;
+  // With no item of last_cost left to take, every cheaper one is taken.
+  // Each position is written where the next taken one goes, and stays
+  // there only if it is taken: taken_list holds a position for every item.
+#pragma GCC unroll 4
+  for (; i <= items; ++i) {
+    taken_list[taken + 1] = static_cast<std::uint16_t>(i);
+    taken += cost[i] < last_cost ? 1 : 0;
+  }
+  return static_cast<std::int16_t>(taken);
 }
 
 } // namespace pickcheap

@@ -1,5 +1,8 @@
 #include "textfile.hpp"
 
+#include "digits.hpp"
+#include "token_scan.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -9,6 +12,10 @@
 
 namespace textfile {
 namespace {
+
+using digits::digit_lanes;
+using digits::digits_in;
+using digits::value_of;
 
 constexpr int end_of_input = -1;
 constexpr unsigned char end_of_text = 26; // Ctrl-Z: nothing after it is input
@@ -90,47 +97,6 @@ constexpr auto blank = [] {
   return is;
 }();
 
-// The eight bytes from p on as one number whose lowest byte is p[0].
-std::uint64_t eight_bytes(const unsigned char* p) {
-  std::uint64_t bytes = 0;
-  std::memcpy(&bytes, p, sizeof bytes);
-  if constexpr (std::endian::native == std::endian::big)
-    bytes = __builtin_bswap64(bytes);
-  return bytes;
-}
-
-constexpr std::uint64_t each_byte(std::uint64_t byte) { return byte * 0x0101010101010101ULL; }
-
-// The eight bytes from p on, each less '0', in lanes of a byte: a digit's
-// lane holds 0 to 9, every other lane 10 or more.
-std::uint64_t digit_lanes(const unsigned char* p) { return eight_bytes(p) ^ each_byte('0'); }
-
-// How many lanes from the lowest on hold digits, 0 to 8: the top bit of
-// each lane of 10 or more is set, without a carry from lane to lane.
-std::size_t digits_in(std::uint64_t lanes) {
-  const std::uint64_t others =
-      (((lanes & each_byte(0x7F)) + each_byte(0x76)) | lanes) & each_byte(0x80);
-  return static_cast<std::size_t>(std::countr_zero(others) / 8);
-}
-
-// The number that the lowest count lanes (1 to 8) spell, the lowest lane
-// its first digit. They are moved to the top, with zeros below, then added
-// in pairs, fours and eights: each step multiplies the more significant
-// half of a lane by 10, 100 or 10000 and adds the other half.
-std::uint64_t value_of(std::uint64_t lanes, std::size_t count) {
-  std::uint64_t value = lanes << (64 - 8 * count);
-  value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFULL;
-  value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFULL;
-  return (value * 10000 + (value >> 32)) & 0xFFFFFFFFULL;
-}
-
-// value_of for count 1 to 4, in two steps of 32 bits.
-std::uint32_t short_value_of(std::uint64_t lanes, std::size_t count) {
-  std::uint32_t value = static_cast<std::uint32_t>(lanes) << (32 - 8 * count);
-  value = (value * 10 + (value >> 8)) & 0x00FF00FFU;
-  return (value * 100 + (value >> 16)) & 0xFFFFU;
-}
-
 // "00" to "99", two characters each.
 constexpr auto digit_pairs = [] {
   std::array<unsigned char, 200> pairs{};
@@ -161,6 +127,56 @@ unsigned char* decimal_digits(std::uint32_t magnitude, unsigned char* end) {
   end -= 2;
   put_pair(end, magnitude);
   return end;
+}
+
+// The texts of 0 to 999, three digits with leading zeros, and of a space
+// and 0 to 99 without them, in lanes of a byte: the lowest lane the first
+// character.
+constexpr auto three_digits = [] {
+  std::array<std::uint32_t, 1000> texts{};
+  for (std::uint32_t i = 0; i < 1000; ++i)
+    texts[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
+  return texts;
+}();
+constexpr auto spaced_two = [] {
+  std::array<std::uint32_t, 100> texts{};
+  for (std::uint32_t i = 0; i < 100; ++i)
+    texts[i] = i < 10 ? ' ' | ('0' + i) << 8 : ' ' | ('0' + i / 10) << 8 | ('0' + i % 10) << 16;
+  return texts;
+}();
+
+// The longest text of spaced_text.
+constexpr std::size_t max_spaced = 6;
+
+// The text of value, below 65536, after a space, in lanes of a byte (the
+// space the lowest), and its length, 2 to max_spaced; the lanes past the
+// text hold what the next write replaces. The branches follow the number
+// of digits, which neighbouring values mostly share.
+std::uint64_t spaced_text(std::uint32_t value, std::size_t& length) {
+  if (value >= 1000) {
+    const std::uint32_t high = value / 1000; // 1 to 65
+    const std::uint64_t low = three_digits[value - high * 1000];
+    const std::uint64_t head = spaced_two[high];
+    if (high >= 10) {
+      length = 6;
+      return head | low << 24;
+    }
+    length = 5;
+    return head | low << 16;
+  }
+  if (value >= 100) {
+    length = 4;
+    return ' ' | std::uint64_t{three_digits[value]} << 8;
+  }
+  length = value >= 10 ? 3 : 2;
+  return spaced_two[value];
+}
+
+// Puts the eight lanes of text at `at`, the lowest first.
+void put_eight(unsigned char* at, std::uint64_t text) {
+  if constexpr (std::endian::native == std::endian::big)
+    text = __builtin_bswap64(text);
+  std::memcpy(at, &text, sizeof text);
 }
 
 // Puts length bytes of text where the block fills on the way: as much as
@@ -235,19 +251,13 @@ std::int32_t parsed(TextFiles& files, const unsigned char* token, std::size_t le
   const unsigned char* const digits = buffer + from + (negative ? 1 : 0);
   // The first eight are digits, so the next eight bytes are within the
   // buffer.
-  const std::uint64_t more = digit_lanes(digits + 8);
-  const std::size_t rest = digits_in(more);
-  std::uint64_t magnitude = value_of(digit_lanes(digits), 8);
-  if (rest == 1)
-    magnitude = magnitude * 10 + value_of(more, 1);
-  else if (rest == 2)
-    magnitude = magnitude * 100 + value_of(more, 2);
+  const std::size_t rest = digits_in(digit_lanes(digits + 8));
+  std::uint32_t magnitude = 0;
   if (rest > 2 || digits[8 + rest] > last_blank ||
-      magnitude > (negative ? 2147483648U : 2147483647U))
+      !digits::long_magnitude(digits, 8 + rest, negative, magnitude))
     return read_token(files, from);
   files.input.next = static_cast<std::size_t>(digits + 8 + rest - buffer);
-  const auto bits = static_cast<std::uint32_t>(magnitude);
-  return static_cast<std::int32_t>(negative ? 0U - bits : bits);
+  return static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
 }
 
 } // namespace
@@ -367,29 +377,16 @@ std::int32_t read_integer(TextFiles& files) {
 }
 
 std::size_t read_integers(TextFiles& files, std::uint16_t* values, std::size_t count) {
-  // The common tokens, one after another, as read_integer reads them, where
-  // they lie in the buffer; where reading stands is stored only when a
-  // token needs read_integer's other paths, which take it one at a time.
-  InputFile& in = files.input;
+  return read_integers_with(scan_tokens, files, values, count);
+}
+
+std::size_t read_integers_with(TokenScanner scan, TextFiles& files, std::uint16_t* values,
+                               std::size_t count) {
+  // Windows of common tokens, then a token that no window took, as
+  // read_integer reads it, and windows again.
   std::size_t i = 0;
   while (i < count) {
-    const unsigned char* p = in.buffer + in.next;
-    for (; i < count; ++i) {
-      while (blank[*p])
-        ++p;
-      const bool negative = *p == '-';
-      const unsigned char* const digits = p + (negative ? 1 : 0);
-      const std::uint64_t lanes = digit_lanes(digits);
-      const std::size_t length = digits_in(lanes);
-      if (length == 0 || length == 8 || digits[length] > last_blank)
-        break;
-      const auto magnitude = length <= 4 ? short_value_of(lanes, length)
-                                         : static_cast<std::uint32_t>(value_of(lanes, length));
-      if (values != nullptr)
-        values[i] = static_cast<std::uint16_t>(negative ? 0U - magnitude : magnitude);
-      p = digits + length;
-    }
-    in.next = static_cast<std::size_t>(p - in.buffer);
+    i += scan(files.input, values == nullptr ? nullptr : values + i, count - i);
     if (i == count)
       break;
     const std::int32_t value = read_integer(files);
@@ -438,28 +435,37 @@ void write_integer(TextFiles& files, std::int32_t value) {
 }
 
 void write_integers(TextFiles& files, const std::uint16_t* values, std::size_t count) {
-  // Each value's text, a space and at most five digits, is made as
-  // write_integer makes its own, and copied in eight bytes where it does
-  // not fill the block: the bytes past the text are replaced by what is
-  // written next.
+  // Each value's text, after its space, is put in eight bytes: the bytes
+  // past the text are replaced by what is written next, and the block has
+  // room for them after its end. As many values as cannot fill the block
+  // whatever their lengths go without a look at it; then one that may.
   OutputFile& out = files.output;
   std::size_t used = out.used; // stored back before the block is written
-  for (std::size_t i = 0; i < count; ++i) {
-    unsigned char scratch[2 * output_slack];
-    unsigned char* const end = scratch + output_slack;
-    unsigned char* first = decimal_digits(values[i], end);
-    *--first = ' ';
-    const auto length = static_cast<std::size_t>(end - first);
-    if (used + length < output_block) {
-      std::memcpy(out.buffer + used, first, 8);
+  std::size_t i = 0;
+  while (i < count) {
+    const std::size_t safe = std::min(count, i + (output_block - 1 - used) / max_spaced);
+    for (; i < safe; ++i) {
+      std::size_t length = 0;
+      put_eight(out.buffer + used, spaced_text(values[i], length));
       used += length;
-      continue;
     }
-    out.used = used;
-    put_text(files, first, length);
-    used = out.used;
-    if (files.failure.code != 0)
+    if (i == count)
+      break;
+    std::size_t length = 0;
+    put_eight(out.buffer + used, spaced_text(values[i++], length));
+    used += length;
+    if (used < output_block)
+      continue;
+    // The block is full: it is written, and what lies past its end moves
+    // to the start.
+    out.used = output_block;
+    write_block(files);
+    used -= output_block;
+    std::memcpy(out.buffer, out.buffer + output_block, 8);
+    if (files.failure.code != 0) {
+      out.used = used;
       return;
+    }
   }
   out.used = used;
 }

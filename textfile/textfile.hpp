@@ -24,10 +24,10 @@ inline constexpr std::size_t max_token = 32;
 
 // The byte kept just past the filled part of the input buffer: no blank,
 // digit or sign, so a scan for a number stops at it. The buffer has room
-// for it and seven more, so that eight bytes can be read from any byte up
-// to it.
+// for it and more, so that 64 bytes can be read from any byte up to it,
+// and sixteen from any of those.
 inline constexpr unsigned char past_filled = '#';
-inline constexpr std::size_t input_slack = 8;
+inline constexpr std::size_t input_slack = 80;
 
 struct InputFile {
   const char* name = nullptr;

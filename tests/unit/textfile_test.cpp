@@ -2,6 +2,7 @@
 // blocks, and the failure codes and report.
 #include "support/files.hpp"
 #include "textfile.hpp"
+#include "token_scan.hpp"
 
 #include <gtest/gtest.h>
 
@@ -200,20 +201,61 @@ TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
   }
 }
 
+std::vector<textfile::TokenScan> token_scans() {
+  textfile::TokenScan scans[textfile::max_token_scans];
+  const int count = textfile::token_scans(scans);
+  return {scans, scans + count};
+}
+
 // A run of tokens read in one call gives what one call a token gives: the
 // low 16 bits of each value, the same failure at the same token (and
-// nothing read past it), and the same place in the input after it; with no
-// storage, the same count and failure. Each token case, then a long input
-// of every kind of token, read at every offset of its first block.
+// nothing read past it), and the same place in the input after it, for
+// runs shorter and longer than a window holds; with no storage, the same
+// count and failure. Each token case; windows whose tokens stop at every
+// kind of byte; then a long input of every kind of token, read at every
+// offset of its first block. With every scan that the build compiled.
 TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
   e2e::TempDir dir;
   std::vector<std::string> inputs;
   for (const TokenCase& c : token_cases)
     inputs.push_back(c.input);
+  const char* const windows[] = {
+      "1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 ",
+      "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 ",
+      "1 2 3 4 5 6 7 8\r\n1 2 3 4 5 6 7 8 9\r\n",
+      "5-3 1 2 3 4 5 6 7 8 9 10 11 12",
+      "1 2 3 --3 4 5 6 7 8 9 10 11 12",
+      "1 2 3 - 4 5 6 7 8 9 10 11 12 13",
+      "1 2 3 -4 -5 -0 -9999999 -65536 -65537 7 8 9 10 11",
+      "1 2 3 12345678 4 5 6 7 8 9 10 11",
+      "1 2 2147483647 -2147483648 123456789 -1234567890 0012345678 3 4 5 6 7 8 9 10 11",
+      "1 2 3 4 5 6 7 8 9 10 2147483648 11 12 13 14 15 16 17 18 19 20",
+      "1 2 3 4 5 6 7 8 9 10 -2147483649 11 12 13 14 15 16 17 18 19 20",
+      "1 2 3 4 5 6 7 8 9 10 00000000001 11 12 13 14 15 16 17 18 19 20",
+      "1 2 3 1234567 4 5 6 7 8 9 10 11 12",
+      "1 2 3 4 5 6 7 8 9 10 11 12\x1a 13 14 15 16 17 18 19",
+      "1 2 3 4 5\x1a"
+      "6 7 8 9 10 11 12 13 14 15 16",
+      "1 2 3 4 5 6 7 8 9 10 11 12 +13 14 15 16 17 18 19 20",
+      "1 2 3 4 5 6 7 8 9 10 11 $C 13 14 15 16 17 18 19 20",
+      "1 2 3 4 5 6 7 8 9 10 11 12a 13 14 15 16 17 18 19 20",
+      "1 2 3 4 5 6 7 8 9 10 11 0x1 13 14 15 16 17 18 19 20",
+      "1\x01"
+      "2\x1f"
+      "3\x80"
+      "4 5 6 7 8 9 10 11 12 13 14 15 16 17 18",
+      "                  1          2 3 4 5 6 7 8 9 10 11 12 13",
+      "99999 65535 65536 1000000 4 5 6 7 8 9 10 11 12 13 14 15 16"};
+  // The first token of a file is read before any window: each again after one.
+  for (const char* window : windows) {
+    inputs.emplace_back(window);
+    inputs.push_back(std::string("0 ") + window);
+  }
   const char* const kinds[] = {
       "7",          "-7", "123456", "-1234567", "12345678",
       "2147483647", "+5", "$1F",    "0x10",     "00000000000000000000000000000000042",
-      "\r\n",       "  ", "\x01"};
+      "\r\n",       "  ", "\x01",   "-",        "3-",
+      "65535",      "0",  "-65536"};
   std::string mixed;
   for (std::size_t i = 0; mixed.size() < 3 * textfile::input_block; ++i)
     mixed += std::string(kinds[i * 7 % std::size(kinds)]) + (i % 3 == 0 ? " " : "\t");
@@ -229,32 +271,41 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
     textfile::open_input(files);
     return files;
   };
-  constexpr std::size_t count = 5000;
-  for (const std::string& input : inputs) {
-    textfile::TextFiles one = opened(input);
-    std::vector<std::uint16_t> expected;
-    while (expected.size() < count) {
-      const std::int32_t value = textfile::read_integer(one);
-      if (one.failure.code != 0)
-        break;
-      expected.push_back(static_cast<std::uint16_t>(value));
-    }
-    for (const bool stored : {true, false}) {
-      textfile::TextFiles run = opened(input);
-      std::vector<std::uint16_t> values(count, 0xABCD);
-      const std::size_t read =
-          textfile::read_integers(run, stored ? values.data() : nullptr, count);
-      const std::string where = input.substr(0, 60) + (stored ? "" : " (not stored)");
-      ASSERT_EQ(read, expected.size()) << where;
-      EXPECT_EQ(run.failure.code, one.failure.code) << where;
-      if (stored) {
-        values.resize(read);
-        EXPECT_EQ(values, expected) << where;
+  for (const textfile::TokenScan& scan : token_scans()) {
+    for (const std::string& input : inputs) {
+      for (const std::size_t count : {5000, 7, 8, 9, 17, 25, 33, 40}) {
+        textfile::TextFiles one = opened(input);
+        std::vector<std::uint16_t> expected;
+        while (expected.size() < count) {
+          const std::int32_t value = textfile::read_integer(one);
+          if (one.failure.code != 0)
+            break;
+          expected.push_back(static_cast<std::uint16_t>(value));
+        }
+        for (const bool stored : {true, false}) {
+          textfile::TextFiles run = opened(input);
+          std::vector<std::uint16_t> values(count, 0xABCD);
+          const std::size_t read = textfile::read_integers_with(
+              scan.function, run, stored ? values.data() : nullptr, count);
+          const std::string where = std::string(scan.name) + ", " + std::to_string(count) + " of " +
+                                    input.substr(0, 60) + (stored ? "" : " (not stored)");
+          ASSERT_EQ(read, expected.size()) << where;
+          EXPECT_EQ(run.failure.code, one.failure.code) << where;
+          if (stored) {
+            values.resize(read);
+            EXPECT_EQ(values, expected) << where;
+          }
+          EXPECT_EQ(run.input.next, one.input.next) << where;
+          EXPECT_EQ(run.input.filled, one.input.filled) << where;
+        }
       }
-      EXPECT_EQ(run.input.next, one.input.next) << where;
-      EXPECT_EQ(run.input.filled, one.input.filled) << where;
     }
   }
+}
+
+// read_integers takes the widest scan that the build compiled.
+TEST(TextFileInput, ARunTakesTheWidestScan) {
+  EXPECT_EQ(token_scans().front().function, &textfile::scan_tokens);
 }
 
 TEST(TextFileOutput, BlocksOf128BytesReachTheFileWhenFull) {
