@@ -21,20 +21,30 @@ static_assert(capacity <= std::numeric_limits<std::uint16_t>::max(),
 static_assert(capacity <= std::numeric_limits<std::int16_t>::max(),
               "n and the number of items taken are 16-bit");
 
+// Whether each of the sixteen costs from c on is above limit: one test of
+// them all, which the compiler makes in vector lanes.
+bool all_above(const std::uint16_t* c, std::int32_t limit) {
+  std::uint32_t at_most = 0;
+  for (int k = 0; k < 16; ++k)
+    at_most |= c[k] <= limit ? 1U : 0U;
+  return at_most == 0;
+}
+
 } // namespace
 
 std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_t budget,
                           std::uint16_t* taken_list) {
   const std::int32_t items = n > 0 ? n : 0;
-  // All the costs that occur, or-ed together: no cost is above it, and it
-  // is below twice the highest, so it bounds the walk over the counts.
-  std::int32_t highest = 0;
 #pragma GCC unroll 4
-  for (std::int32_t i = 1; i <= items; ++i) {
-    const std::uint16_t c = cost[i];
-    ++items_of_cost[c];
-    highest |= c;
-  }
+  for (std::int32_t i = 1; i <= items; ++i)
+    ++items_of_cost[cost[i]];
+  // The highest cost, in a loop of its own, which the compiler makes in
+  // vector lanes: it bounds the walk over the counts and the part of them
+  // that goes back to zeros.
+  std::uint16_t top = 0;
+  for (std::int32_t i = 1; i <= items; ++i)
+    top = std::max(top, cost[i]);
+  const std::int32_t highest = top;
 
   // Every item cheaper than last_cost is taken, and the first last_count
   // items of last_cost itself.
@@ -63,22 +73,25 @@ std::int16_t select_items(const std::uint16_t* cost, std::int16_t n, std::int16_
       taken_list[i] = static_cast<std::uint16_t>(i);
     return static_cast<std::int16_t>(items);
   }
+  // An item is taken where its cost is at most limit: last_cost while
+  // items of last_cost are still to be taken, then one less. Sixteen items
+  // that all cost more are passed over at once: a budget that takes few
+  // items leaves most of them so.
+  std::int32_t limit = last_count > 0 ? last_cost : last_cost - 1;
   std::int32_t taken = 0;
   std::int32_t i = 1;
-  for (; i <= items && last_count > 0; ++i) {
-    if (cost[i] <= last_cost) {
-      if (cost[i] == last_cost)
-        --last_count;
-      taken_list[++taken] = static_cast<std::uint16_t>(i);
+  while (i <= items) {
+    if (items - i >= 15 && all_above(cost + i, limit)) {
+      i += 16;
+      continue;
     }
-  }
-  // With no item of last_cost left to take, every cheaper one is taken.
-  // Each position is written where the next taken one goes, and stays
-  // there only if it is taken: taken_list holds a position for every item.
-#pragma GCC unroll 4
-  for (; i <= items; ++i) {
-    taken_list[taken + 1] = static_cast<std::uint16_t>(i);
-    taken += cost[i] < last_cost ? 1 : 0;
+    for (const std::int32_t end = std::min(items, i + 15); i <= end; ++i) {
+      if (cost[i] <= limit) {
+        taken_list[++taken] = static_cast<std::uint16_t>(i);
+        if (cost[i] == last_cost && --last_count == 0)
+          limit = last_cost - 1;
+      }
+    }
   }
   return static_cast<std::int16_t>(taken);
 }

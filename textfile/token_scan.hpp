@@ -53,8 +53,9 @@ template <ByteClasses (*classes)(const unsigned char*), bool store>
     // The window ends at its first byte that is of no class, or a "-" that
     // is not alone before a run of digits; seen is all ones where there is
     // none.
-    const std::uint64_t stray_minus = c.minus & ~((starts >> 1) & ~((c.digits | c.minus) << 1));
-    const std::uint64_t other = ~(c.digits | c.minus | c.blanks) | stray_minus;
+    std::uint64_t other = ~(c.digits | c.minus | c.blanks);
+    if (c.minus != 0)
+      other |= c.minus & ~((starts >> 1) & ~((c.digits | c.minus) << 1));
     const std::uint64_t seen = (other & (0U - other)) - 1;
     // A run's last digit, where a blank follows it in the window; a run
     // that starts after the last of them is left for the next window.
@@ -72,8 +73,11 @@ template <ByteClasses (*classes)(const unsigned char*), bool store>
         // Neither is 0, so their lowest set bits are defined.
         const int first = __builtin_ctzll(firsts);
         const int more = __builtin_ctzll(ends) - first; // the token's length less 1
-        std::uint32_t magnitude = p[first] - 48U;
-        if (more > 3) [[unlikely]] {
+        std::uint32_t magnitude = 0;
+        if (more <= 3) {
+          magnitude = digits::short_value_of(digits::digit_lanes(p + first),
+                                             static_cast<std::size_t>(more + 1));
+        } else {
           const auto length = static_cast<std::size_t>(more + 1);
           const bool negative = ((negatives >> first) & 1U) != 0;
           if (length <= 7) {
@@ -85,9 +89,6 @@ template <ByteClasses (*classes)(const unsigned char*), bool store>
             in.next = static_cast<std::size_t>(p + first - (negative ? 1 : 0) - in.buffer);
             return false;
           }
-        } else if (more > 0) {
-          magnitude = digits::short_value_of(digits::digit_lanes(p + first),
-                                             static_cast<std::size_t>(more + 1));
         }
         if constexpr (with_signs) {
           const auto sign =
