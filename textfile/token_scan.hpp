@@ -156,6 +156,20 @@ template <ByteClasses (*classes)(const unsigned char*)>
   return c;
 }
 
+// The classes of a window from those of each sixteen bytes of it, for a
+// vector unit of 128 bits.
+template <ByteClasses (*sixteen)(const unsigned char*)>
+[[gnu::always_inline]] inline ByteClasses classes_by_sixteen(const unsigned char* p) {
+  ByteClasses c{0, 0, 0};
+  for (std::size_t part = 0; part < window / 16; ++part) {
+    const ByteClasses bits = sixteen(p + 16 * part);
+    c.digits |= bits.digits << (16 * part);
+    c.minus |= bits.minus << (16 * part);
+    c.blanks |= bits.blanks << (16 * part);
+  }
+  return c;
+}
+
 using TokenScanner = std::size_t (*)(InputFile& in, std::uint16_t* values, std::size_t count);
 
 // One instance of scan_windows, compiled for one instruction set.

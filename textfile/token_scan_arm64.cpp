@@ -31,14 +31,7 @@ std::size_t scan_tokens_plain(InputFile& in, std::uint16_t* values, std::size_t 
 }
 
 [[gnu::always_inline]] inline ByteClasses neon_classes(const unsigned char* p) {
-  ByteClasses c{0, 0, 0};
-  for (std::size_t sixteenth = 0; sixteenth < window / 16; ++sixteenth) {
-    const ByteClasses part = neon_sixteen(p + 16 * sixteenth);
-    c.digits |= part.digits << (16 * sixteenth);
-    c.minus |= part.minus << (16 * sixteenth);
-    c.blanks |= part.blanks << (16 * sixteenth);
-  }
-  return c;
+  return classes_by_sixteen<neon_sixteen>(p);
 }
 
 } // namespace
