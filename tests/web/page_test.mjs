@@ -8,8 +8,9 @@
 // page fresh, after a failed run, after the large run and at the phone's
 // width and after comparing a contestant's output: no violation and
 // nothing it cannot decide. The contestant's output compares as the same
-// or shows its first difference. Tab reaches every control in order and
-// Enter runs the program. Nothing may log to the
+// or shows its first difference. Tab reaches every control in order,
+// Enter runs the program, and a run that does not end is stopped with Tab
+// and Enter. Nothing may log to the
 // console, and every request must find its file. Last, without a network,
 // the page must load again and run an example from what its service
 // worker keeps. Saves a screenshot of the page after the run of the first
@@ -211,6 +212,32 @@ await page.evaluate(() => { document.getElementById('run-state').textContent = '
 await page.focus('#time-limit');
 await page.keyboard.press('Enter');
 await page.waitForFunction(() => document.getElementById('run-state').textContent.startsWith('Finished'));
+
+// Stop by keyboard: a run that does not end (its worker, served in place of
+// the page's, answers nothing, as a program that loops would not) is
+// stopped from the time limit with Tab, which passes over the disabled
+// Run, and Enter.
+{
+  // Not newPage: with its service worker blocked, the browser itself logs so.
+  const looping = await browser.newPage({ serviceWorkers: 'block' });
+  looping.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await looping.route('**/worker.js', (route) =>
+    route.fulfill({ contentType: 'text/javascript', body: 'self.onmessage = () => {};' }));
+  await looping.goto(url);
+  await looping.waitForFunction(() => document.getElementById('program').options.length > 0);
+  await looping.focus('#time-limit');
+  await looping.keyboard.press('Enter');
+  await looping.waitForFunction(() =>
+    document.getElementById('run-state').textContent.startsWith('Running'));
+  await looping.keyboard.press('Tab');
+  const focused = await looping.evaluate(() => document.activeElement?.id ?? '');
+  await looping.keyboard.press('Enter');
+  const state = await looping.locator('#run-state').textContent();
+  if (focused !== 'stop' || state !== 'Stopped.')
+    problems.push(`by keyboard during a run: Tab from the time limit reaches "${focused}", ` +
+      `and Enter there gives "${state}"`);
+  await looping.close();
+}
 
 // An old output file chosen is placed, with its box ticked for it; the
 // text is used again once asked for.
