@@ -17,45 +17,20 @@
 // example in SCREENSHOT, and one at the phone's width beside it (NAME-phone.png). Chromium is the one on PATH, or the one that
 // CHROMIUM names; nothing is downloaded. playwright-core and axe-core are
 // taken from NODE_MODULES, where npm ci put them.
-import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
+import { chromiumFrom, serve } from './serve_page.mjs';
 
 const [site, cases, screenshot, modules] = process.argv.slice(2);
 if (!modules) {
   console.error('usage: page_test.mjs SITE CASES SCREENSHOT NODE_MODULES');
   process.exit(2);
 }
-const { chromium } = createRequire(join(modules, 'package.json'))('playwright-core');
 const programs = (await import(join(site, 'programs.js'))).programs;
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-};
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  const file = join(site, path.endsWith('/') ? `${path}index.html` : path);
-  if (!file.startsWith(site) || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-  response.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const executablePath = process.env.CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-// Without these, Chromium keeps calling hosts that a closed network refuses.
-const browser = await chromium.launch({
-  executablePath,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const server = await serve(site);
+const { url } = server;
+const browser = await chromiumFrom(modules);
 const problems = [];
 // A page that reports its errors, what it logs and the requests that find
 // nothing.
