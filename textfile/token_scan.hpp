@@ -33,14 +33,15 @@ inline constexpr std::size_t window_tokens = window / 2;
 
 // Reads tokens as read_integer does, from where the input stands, for as
 // long as the next window holds one or more whole tokens of 1 to 10
-// decimal digits with a value in range, with or without a "-" before them, each followed by a
-// blank, and nothing else but blanks before the last of them; and while at
-// least window_tokens are still to be read, so that a window never holds
-// more than count. Keeps the low 16 bits of each in values (where store is
-// true) and returns how many it read; where reading stands is stored, and
-// every other token, with what the bytes after a window hold, is left to
-// read_integer. It never reads the file: the byte past the filled part of
-// the buffer is none of the three classes, so no window reaches past it.
+// decimal digits with a value in range, with or without a "-" before
+// them, each followed by a blank, and nothing else but blanks before the
+// last of them; and while at least window_tokens are still to be read, so
+// that a window never holds more than count. Keeps the low 16 bits of
+// each in values (where store is true) and returns how many it read; where
+// reading stands is stored, and every other token, with what the bytes
+// after a window hold, is left to read_integer. It never reads the file:
+// the byte past the filled part of the buffer is none of the three
+// classes, so no window reaches past it.
 template <ByteClasses (*classes)(const unsigned char*), bool store>
 [[gnu::always_inline]] inline std::size_t scan_windows(InputFile& in, std::uint16_t* values,
                                                        std::size_t count) {
