@@ -77,9 +77,9 @@ template <ByteClasses (*classes)(const unsigned char*), bool store>
         std::uint32_t magnitude = 0;
         if (more <= 3) {
           magnitude = digits::short_value_of(digits::digit_lanes(p + first),
-                                             static_cast<std::size_t>(more + 1));
+                                             static_cast<std::size_t>(more) + 1);
         } else {
-          const auto length = static_cast<std::size_t>(more + 1);
+          const std::size_t length = static_cast<std::size_t>(more) + 1;
           const bool negative = ((negatives >> first) & 1U) != 0;
           if (length <= 7) {
             magnitude = static_cast<std::uint32_t>(

@@ -10,11 +10,11 @@
 namespace textfile {
 namespace {
 
+#ifdef __SSE2__
 std::size_t scan_tokens_plain(InputFile& in, std::uint16_t* values, std::size_t count) {
   return scan_with<plain_classes>(in, values, count);
 }
 
-#ifdef __SSE2__
 // Sixteen bytes' classes, bit i for byte i. SSE2 compares bytes as
 // signed numbers only: adding 128 to a byte turns the unsigned order into
 // the signed one, so that "at most 32" is "less than 33 - 128", and adding
@@ -43,17 +43,19 @@ std::size_t scan_tokens(InputFile& in, std::uint16_t* values, std::size_t count)
 #ifdef __SSE2__
   return scan_with<sse2_classes>(in, values, count);
 #else
-  return scan_tokens_plain(in, values, count);
+  return scan_with<plain_classes>(in, values, count);
 #endif
 }
 
 int token_scans(TokenScan (&scans)[max_token_scans]) {
-  int count = 0;
 #ifdef __SSE2__
-  scans[count++] = {"sse2", scan_tokens};
+  scans[0] = {"sse2", scan_tokens};
+  scans[1] = {"plain", scan_tokens_plain};
+  return 2;
+#else
+  scans[0] = {"plain", scan_tokens};
+  return 1;
 #endif
-  scans[count++] = {"plain", scan_tokens_plain};
-  return count;
 }
 
 } // namespace textfile

@@ -234,16 +234,12 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
       "1 2 3 4 5 6 7 8 9 10 00000000001 11 12 13 14 15 16 17 18 19 20",
       "1 2 3 1234567 4 5 6 7 8 9 10 11 12",
       "1 2 3 4 5 6 7 8 9 10 11 12\x1a 13 14 15 16 17 18 19",
-      "1 2 3 4 5\x1a"
-      "6 7 8 9 10 11 12 13 14 15 16",
+      "1 2 3 4 5\0326 7 8 9 10 11 12 13 14 15 16", // byte 26 before the 6
       "1 2 3 4 5 6 7 8 9 10 11 12 +13 14 15 16 17 18 19 20",
       "1 2 3 4 5 6 7 8 9 10 11 $C 13 14 15 16 17 18 19 20",
       "1 2 3 4 5 6 7 8 9 10 11 12a 13 14 15 16 17 18 19 20",
       "1 2 3 4 5 6 7 8 9 10 11 0x1 13 14 15 16 17 18 19 20",
-      "1\x01"
-      "2\x1f"
-      "3\x80"
-      "4 5 6 7 8 9 10 11 12 13 14 15 16 17 18",
+      "1\0012\0373\2004 5 6 7 8 9 10 11 12 13 14 15 16 17 18", // bytes 1, 31 and 128
       "                  1          2 3 4 5 6 7 8 9 10 11 12 13",
       "99999 65535 65536 1000000 4 5 6 7 8 9 10 11 12 13 14 15 16"};
   // The first token of a file is read before any window: each again after one.
@@ -271,9 +267,11 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
     textfile::open_input(files);
     return files;
   };
+  // Runs shorter and longer than a window's most tokens, 8 and 32.
+  constexpr std::size_t run_lengths[] = {5000, 7, 8, 9, 17, 25, 33, 40};
   for (const textfile::TokenScan& scan : token_scans()) {
     for (const std::string& input : inputs) {
-      for (const std::size_t count : {5000, 7, 8, 9, 17, 25, 33, 40}) {
+      for (const std::size_t count : run_lengths) {
         textfile::TextFiles one = opened(input);
         std::vector<std::uint16_t> expected;
         while (expected.size() < count) {
