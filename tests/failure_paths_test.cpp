@@ -16,7 +16,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
+#include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -306,24 +307,31 @@ TEST(ModuleName, StaysWhenTheFileIsDeletedOrReplacedWhileRunning) {
     ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
 
     // Once the program has opened its input, its file goes (and another
-    // takes its place); then the input arrives, and fails.
-    std::thread feeder([&] {
+    // takes its place); then the input arrives, and fails. The feeder is a
+    // process, not a thread: under qemu-user, a start of the program while
+    // another thread of this process runs can hang the child before it
+    // becomes the program.
+    const pid_t feeder = ::fork();
+    ASSERT_GE(feeder, 0);
+    if (feeder == 0) {
       int fd = -1;
       for (int tries = 0; fd < 0 && tries < 60000; ++tries) {
         fd = ::open(input.c_str(), O_WRONLY | O_NONBLOCK); // fails until there is a reader
         if (fd < 0)
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          (void)::usleep(1000);
       }
-      fs::remove(victim.path);
+      std::error_code ignored;
+      fs::remove(victim.path, ignored);
       if (replace)
-        fs::copy_file(e2e::program("digitsum").path, victim.path);
-      if (fd >= 0) {
+        fs::copy_file(e2e::program("digitsum").path, victim.path, ignored);
+      if (fd >= 0)
         (void)::write(fd, "x\n", 2);
-        ::close(fd);
-      }
-    });
+      ::_exit(0);
+    }
     const e2e::Run run = e2e::run_in(dir.path(), victim);
-    feeder.join();
+    int fed = 0;
+    ASSERT_EQ(::waitpid(feeder, &fed, 0), feeder);
+    EXPECT_EQ(fed, 0);
     EXPECT_EQ(run.status, 1) << replace;
     EXPECT_EQ(run.err, report(e2e::module_name(victim), "00401020", "Invalid numeric input"))
         << replace;
