@@ -1,9 +1,9 @@
-// What the page's test and its timing share: the site served over HTTP on
-// a free local port, and Debian's Chromium started headless through
-// playwright-core, found on PATH or named by CHROMIUM; nothing is
-// downloaded.
-import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
+// The site served over HTTP on a free local port, for the page's test and
+// its timing. Files of the site are served as they are, except the ones
+// that replaced names (by their path in the site, as 'worker.js'); any
+// other request is a 404 and is kept in missing. /.frame?width=W&height=H
+// is a page of the same origin that shows the site's page in a frame of W
+// by H CSS px, for a browser whose window cannot be made that narrow.
 import { existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -13,31 +13,39 @@ const types = {
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
 };
 
-// Serves the files of site; a request outside it, or for no file, is a 404.
-export async function serve(site) {
+export async function serve(site, replaced = {}) {
+  const missing = [];
   const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(site, path.endsWith('/') ? `${path}index.html` : path);
-    if (!file.startsWith(site) || !existsSync(file)) {
+    const address = new URL(request.url, 'http://x');
+    if (address.pathname === '/.frame') {
+      const size = (name) => Number(address.searchParams.get(name));
+      response.writeHead(200, { 'Content-Type': 'text/html' });
+      response.end('<!doctype html><html lang="en"><title>frame</title><link rel="icon" href="favicon.svg">' +
+        '<body style="margin:0">' +
+        `<iframe src="./" title="page" style="border:0;width:${size('width')}px;` +
+        `height:${size('height')}px"></iframe></body></html>`);
+      return;
+    }
+    const path = normalize(decodeURIComponent(address.pathname));
+    const name = path.endsWith('/') ? `${path}index.html` : path;
+    const file = join(site, name);
+    const replacement = replaced[name.slice(1)];
+    if (replacement === undefined && (!file.startsWith(site) || !existsSync(file))) {
+      missing.push(address.pathname);
       response.writeHead(404).end();
       return;
     }
     response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
+    response.end(replacement ?? readFileSync(file));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
-}
-
-// Headless Chromium, with playwright-core from the node_modules folder given.
-export async function chromiumFrom(modules) {
-  const { chromium } = createRequire(join(modules, 'package.json'))('playwright-core');
-  const executablePath = process.env.CHROMIUM ||
-    execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  // Without these, Chromium keeps calling hosts that a closed network refuses.
-  return chromium.launch({
-    executablePath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    missing,
+    // As a network gone: the port refuses, and open connections end.
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
 }
