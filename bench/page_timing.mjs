@@ -1,9 +1,10 @@
-// page_timing.mjs SITE NODE_MODULES WASI_RUN [RUNS]: the time from Run to
-// the result in the web page, for divchain on 10000 values, against the
-// same program run by wasi-run as a whole process (Node's start, the
+// page_timing.mjs ENGINE SITE NODE_MODULES WASI_RUN [RUNS]: the time from
+// Run to the result in the web page, for divchain on 10000 values, against
+// the same program run by wasi-run as a whole process (Node's start, the
 // module's compilation, the run). The page is served over HTTP and driven
-// in headless Chromium; the time is taken in the page, from the click on
-// Run to the status that says it finished. Prints the median, the least
+// in the browser engine named (chromium, firefox or webkit, as the page's
+// test drives them; webkit on a display); the time is taken in the page,
+// from the click on Run to the status that says it finished. Prints the median, the least
 // and the most of RUNS runs (default 15) after one warm-up, and the ratio
 // of the medians. Run by bench/run where the web page is built; never by
 // the tests.
@@ -11,11 +12,12 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromiumFrom, serve } from '../tests/web/serve_page.mjs';
+import { launch } from '../tests/web/browsers.mjs';
+import { serve } from '../tests/web/serve_page.mjs';
 
-const [site, modules, wasiRun, runsWord] = process.argv.slice(2);
+const [engine, site, modules, wasiRun, runsWord] = process.argv.slice(2);
 if (!wasiRun) {
-  console.error('usage: page_timing.mjs SITE NODE_MODULES WASI_RUN [RUNS]');
+  console.error('usage: page_timing.mjs ENGINE SITE NODE_MODULES WASI_RUN [RUNS]');
   process.exit(2);
 }
 const runs = Number(runsWord ?? 15);
@@ -35,14 +37,28 @@ const summary = (times) => {
   return { median: sorted[Math.floor(sorted.length / 2)], least: sorted[0], most: sorted.at(-1) };
 };
 
-// The page: the input typed into its text, divchain chosen, Run clicked.
+// The page: divchain chosen, the input put in its text.
 const server = await serve(site);
-const browser = await chromiumFrom(modules);
+const downloads = mkdtempSync(join(tmpdir(), 'page-timing-downloads-'));
+const browser = await launch(engine, modules, downloads);
 const page = await browser.newPage();
 await page.goto(server.url);
-await page.selectOption('#program', 'divchain');
-await page.setChecked('#no-input', false);
-await page.fill('#input-text', input.replace(/\r\n/g, '\n'));
+const example = readFileSync(join(site, 'examples', 'divchain', 'Chain.in'), 'latin1');
+await page.evaluate(async ([shown, text]) => {
+  const set = (id, to) => {
+    const element = document.getElementById(id);
+    if (typeof to === 'boolean') element.checked = to;
+    else element.value = to;
+    element.dispatchEvent(new Event('change', { bubbles: true }));
+    element.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  set('program', 'divchain');
+  // Its example loads first, and is then replaced.
+  while (document.getElementById('input-text').value !== shown)
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  set('no-input', false);
+  set('input-text', text);
+}, [example, input].map((text) => text.replace(/\r\n/g, '\n')));
 const pageTimes = [];
 for (let run = 0; run <= runs; run += 1) {
   const ms = await page.evaluate(() => new Promise((resolve) => {
@@ -61,6 +77,7 @@ for (let run = 0; run <= runs; run += 1) {
 const pageOutput = await page.evaluate(() => document.getElementById('output-text').textContent);
 await browser.close();
 server.close();
+rmSync(downloads, { recursive: true });
 
 // wasi-run in a folder of its own, as a whole process.
 const folder = mkdtempSync(join(tmpdir(), 'page-timing-'));
@@ -78,8 +95,8 @@ rmSync(folder, { recursive: true });
 
 const inPage = summary(pageTimes);
 const whole = summary(processTimes);
-console.log(`divchain on 10000 values, ${runs} runs after one warm-up: the web page in headless ` +
-  'Chromium, from Run to the result, against wasi-run as a whole process.\n');
+console.log(`divchain on 10000 values, ${runs} runs after one warm-up: the web page in ${engine}, ` +
+  'from Run to the result, against wasi-run as a whole process.\n');
 console.log('| | median ms | least ms | most ms |\n|---|---:|---:|---:|');
 console.log(`| the page, Run to the result | ${inPage.median.toFixed(1)} | ` +
   `${inPage.least.toFixed(1)} | ${inPage.most.toFixed(1)} |`);
