@@ -14,7 +14,7 @@
 //   click(selector)     a click on the element, as the mouse gives one
 //   press(key)          'Tab' or 'Enter' to the focused element
 //   setFile(selector, path)   a file chosen in a file field
-//   download(selector)  the bytes of the file that clicking it saves
+//   download(selector)  { name, bytes } of the file that clicking it saves
 //   screenshot(path)
 // Every file a page saves lands in the folder that launch is given, which
 // download reads and empties again.
@@ -24,11 +24,13 @@ import { createServer } from 'node:net';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 
-const onPath = (name) => execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+const onPath = (name) =>
+  execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+const required = (modules, name) => createRequire(join(resolve(modules), 'package.json'))(name);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The one file that a click has saved in folder, once no part of a
-// download is left there; read and removed.
+// download is left there: its name and bytes, and it is removed.
 async function saved(folder) {
   const unfinished = (name) => name.endsWith('.part') || name.endsWith('.crdownload');
   for (let waited = 0; waited < 20000; waited += 50) {
@@ -41,14 +43,14 @@ async function saved(folder) {
     const file = join(folder, names[0]);
     const bytes = readFileSync(file);
     rmSync(file);
-    return bytes;
+    return { name: names[0], bytes };
   }
   throw new Error('the download never arrived');
 }
 
 // Chromium and Firefox, both through puppeteer-core.
 async function puppeteerBrowser(engine, modules, downloads) {
-  const puppeteer = createRequire(join(resolve(modules), 'package.json'))('puppeteer-core');
+  const puppeteer = required(modules, 'puppeteer-core');
   const options = engine === 'chromium'
     ? {
       browser: 'chrome',
@@ -56,8 +58,8 @@ async function puppeteerBrowser(engine, modules, downloads) {
       // Its sandbox cannot start as root or without user namespaces, and the
       // page is our own; without the rest, Chromium keeps calling hosts
       // that a closed network refuses.
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'],
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
       downloadBehavior: { policy: 'allow', downloadPath: downloads },
     }
     : {
@@ -112,9 +114,10 @@ async function freePort() {
 // 447 px wide: a narrower page is shown in a frame of its width, in a page
 // of the same origin that the server gives at /.frame.
 async function webkitBrowser(modules, downloads) {
-  const { Builder, By, Key } = createRequire(join(resolve(modules), 'package.json'))('selenium-webdriver');
+  const { Builder, By, Key } = required(modules, 'selenium-webdriver');
   const port = await freePort();
-  const service = spawn(process.env.WEBKIT_WEBDRIVER || onPath('WebKitWebDriver'), [`--port=${port}`],
+  const command = process.env.WEBKIT_WEBDRIVER || onPath('WebKitWebDriver');
+  const service = spawn(command, [`--port=${port}`],
     { stdio: 'ignore', env: { ...process.env, HOME: downloads } });
   process.on('exit', () => service.kill());
   let driver = null;
@@ -148,15 +151,17 @@ async function webkitBrowser(modules, downloads) {
       const enter = async () => {
         if (!framed) return;
         await driver.switchTo().defaultContent();
+        const loaded = 'return document.readyState === "complete"';
         await driver.wait(async () => (await driver.findElements(By.css('iframe'))).length > 0, 10000);
         await driver.switchTo().frame(0);
-        await driver.wait(() => driver.executeScript('return document.readyState === "complete"'), 10000);
+        await driver.wait(() => driver.executeScript(loaded), 10000);
       };
       const evaluate = (fn, arg) => driver.executeScript(`return (${fn})(arguments[0]);`, arg);
       return {
         goto: async (url) => {
           const http = url.startsWith('http');
-          await driver.get(framed && http ? new URL(`.frame?width=${width}&height=${frameHeight}`, url).href : url);
+          const frame = new URL(`.frame?width=${width}&height=${frameHeight}`, url).href;
+          await driver.get(framed && http ? frame : url);
           if (http) await enter();
         },
         reload: async () => {
@@ -189,5 +194,7 @@ export const engines = ['chromium', 'firefox', 'webkit'];
 export async function launch(engine, modules, downloads) {
   if (!engines.includes(engine)) throw new Error(`no engine ${engine}: ${engines.join(', ')}`);
   if (!existsSync(downloads)) throw new Error(`no folder ${downloads}`);
-  return engine === 'webkit' ? webkitBrowser(modules, downloads) : puppeteerBrowser(engine, modules, downloads);
+  return engine === 'webkit'
+    ? webkitBrowser(modules, downloads)
+    : puppeteerBrowser(engine, modules, downloads);
 }

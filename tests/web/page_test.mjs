@@ -36,8 +36,10 @@ const { url } = server;
 const downloads = mkdtempSync(join(tmpdir(), `page-test-${engine}-`));
 const browser = await launch(engine, modules, downloads);
 const problems = [];
+// A page whose problems are kept, each with the step of the test it came in.
+let step = 'the desktop page';
 const newPage = (size = {}) =>
-  browser.newPage({ ...size, onProblem: (problem) => problems.push(problem) });
+  browser.newPage({ ...size, onProblem: (problem) => problems.push(`${problem} (${step})`) });
 let page = await newPage();
 await page.goto(url);
 
@@ -104,7 +106,14 @@ async function run() {
     output: await text('#output-state'),
     bytes: null,
   };
-  if (await enabled('#download')) result.bytes = await page.download('#download');
+  if (await enabled('#download')) {
+    const saved = await page.download('#download');
+    result.bytes = saved.bytes;
+    const program = await value('#program');
+    const name = programs.find((listed) => listed.name === program).output;
+    if (saved.name !== name)
+      problems.push(`${program}: the download is named ${saved.name}, not ${name}`);
+  }
   return result;
 }
 
@@ -195,7 +204,7 @@ for (const program of programs) {
 // and Enter in the time limit runs the program.
 await focus('#program');
 const order = [];
-for (let step = 0; step < 40; step += 1) {
+for (let tab = 0; tab < 40; tab += 1) {
   order.push(await page.evaluate(() => document.activeElement?.id ?? ''));
   await page.press('Tab');
 }
@@ -262,6 +271,7 @@ await page.close();
 // served on a server of its own in place of the page's, answers nothing, as
 // a program that loops would not.
 {
+  step = 'a run that does not end';
   const looping = await serve(site, { 'worker.js': 'self.onmessage = () => {};' });
   page = await newPage();
   await page.goto(looping.url);
@@ -281,6 +291,7 @@ await page.close();
 }
 
 // At a phone's width: no sideways scroll, before and after a run.
+step = '390 px wide';
 page = await newPage({ width: 390, height: 844 });
 await page.goto(url);
 await choose(programs[0]);
@@ -292,6 +303,7 @@ if (await sideways()) problems.push('390 px wide: the page scrolls sideways afte
 await page.screenshot(screenshot.replace(/\.png$/, '-phone.png'));
 await accessible('at 390 px wide');
 await page.close();
+step = '320 px wide';
 page = await newPage({ width: 320, height: 640 });
 await page.goto(url);
 await choose(programs[0]);
@@ -308,12 +320,15 @@ await page.close();
 
 // With the server gone, once loaded: the page and the programs come from
 // the service worker's store.
+step = 'offline';
 page = await newPage();
 await page.goto(url);
 try {
   await page.evaluate(() => Promise.race([navigator.serviceWorker.ready,
     new Promise((_, fail) => setTimeout(() => fail(new Error('no service worker')), 10000))])
     .then(() => true));
+  // Its example loaded first: a reload stops what is still loading.
+  await choose(programs[0]);
   server.close();
   await page.reload();
   await choose(programs[0]);

@@ -20,8 +20,8 @@ export async function serve(site, replaced = {}) {
     if (address.pathname === '/.frame') {
       const size = (name) => Number(address.searchParams.get(name));
       response.writeHead(200, { 'Content-Type': 'text/html' });
-      response.end('<!doctype html><html lang="en"><title>frame</title><link rel="icon" href="favicon.svg">' +
-        '<body style="margin:0">' +
+      response.end('<!doctype html><html lang="en"><title>frame</title>' +
+        '<link rel="icon" href="favicon.svg"><body style="margin:0">' +
         `<iframe src="./" title="page" style="border:0;width:${size('width')}px;` +
         `height:${size('height')}px"></iframe></body></html>`);
       return;
