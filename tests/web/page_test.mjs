@@ -64,9 +64,9 @@ const fill = (selector, wanted) => page.evaluate(([id, to]) => {
   element.dispatchEvent(new Event('input', { bubbles: true }));
   element.dispatchEvent(new Event('change', { bubbles: true }));
 }, [selector, wanted]);
-// Waits until fn(arg) in the page is true.
+// Waits until fn(arg) in the page is true, for a minute at most.
 async function until(fn, arg) {
-  for (let waited = 0; waited < 60000; waited += 50) {
+  for (const end = Date.now() + 60000; Date.now() < end;) {
     if (await page.evaluate(fn, arg)) return;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
