@@ -29,7 +29,11 @@ if (!modules) {
   console.error('usage: page_test.mjs ENGINE SITE CASES SCREENSHOT NODE_MODULES');
   process.exit(2);
 }
-const programs = (await import(join(site, 'programs.js'))).programs;
+// The page's table of programs, a module whose file name does not say so:
+// imported from its text, since Node.js before 20.19 takes a .js file
+// outside a package of modules as CommonJS.
+const table = readFileSync(join(site, 'programs.js'), 'utf8');
+const { programs } = await import(`data:text/javascript,${encodeURIComponent(table)}`);
 
 const server = await serve(site);
 const { url } = server;
