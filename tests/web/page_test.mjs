@@ -18,7 +18,7 @@
 // run of the first example in SCREENSHOT, and one at the phone's width
 // beside it (NAME-phone.png). axe-core, like the drivers, is taken from
 // NODE_MODULES, where npm ci put it.
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch } from './browsers.mjs';
@@ -164,19 +164,23 @@ for (const program of programs) {
   for (const name of names) {
     const file = (suffix) => join(folder, `${name}.${suffix}`);
     await choose(program);
+    // A file is chosen after the last one is let go, and the run waits
+    // until the page has read it: its source then says so.
+    const chosen = async (field, clear, source, path) => {
+      await page.click(clear);
+      await page.setFile(field, path);
+      await until(([id, said]) => document.getElementById(id).textContent.endsWith(said),
+        [source, `chosen file, ${statSync(path).size} bytes.`]);
+    };
     if (existsSync(file('in'))) {
       await tick('#no-input', false);
-      await page.setFile('#input-file', file('in'));
-      await until(() =>
-        document.getElementById('input-source').textContent.includes('chosen file'));
+      await chosen('#input-file', '#clear-input-file', 'input-source', file('in'));
     } else {
       await tick('#no-input', true);
     }
     if (existsSync(file('old'))) {
       await tick('#old-output', true);
-      await page.setFile('#old-output-file', file('old'));
-      await until(() =>
-        document.getElementById('old-output-source').textContent.includes('chosen file'));
+      await chosen('#old-output-file', '#clear-old-output-file', 'old-output-source', file('old'));
     } else {
       await tick('#old-output', false);
     }
