@@ -61,6 +61,7 @@
 // Prints one line for each failing case, saying what differed, and ends with
 // "N passed, N failed". Exit status 0 when every case passed (or no
 // difference was found), 1 otherwise, 2 for a wrong command line.
+#include "draw.hpp"
 #include "generator_table.hpp"
 #include "program_table.hpp"
 #include "support/run_program.hpp"
@@ -477,11 +478,9 @@ struct Found {
   bool capped = false; // the shrink stopped at its cap of runs
 };
 
-const std::string old_answer = "old answer\r\n";
-
 // An old output file beside an input, or none.
 std::optional<std::string> old_file(bool old) {
-  return old ? std::optional<std::string>(old_answer) : std::nullopt;
+  return old ? std::optional<std::string>(kit::old_answer) : std::nullopt;
 }
 
 // The most runs that a shrink makes, unless the command line says otherwise.
@@ -561,7 +560,7 @@ void write_case(const fs::path& stem, const std::optional<std::string>& input, b
   if (input)
     write(".in", *input);
   if (old)
-    write(".old", old_answer);
+    write(".old", kit::old_answer);
   if (reference.output)
     write(".out", *reference.output);
   if (reference.status != 0)
@@ -573,11 +572,6 @@ std::string (*generator_of(const std::string& task))(kit::Random&) {
     if (task == g.name)
       return g.generate;
   return nullptr;
-}
-
-// The seed of task in a run of the given seed: the same on every system.
-std::uint64_t task_seed(std::uint64_t seed, std::size_t task) {
-  return seed * 0x9E3779B97F4A7C15ULL + task + 1;
 }
 
 // The programs in dir, for every task that has one there.
@@ -609,37 +603,19 @@ struct Setup {
   bool wanted(const std::string& task) const { return only.empty() || only.contains(task); }
 };
 
-// A generated input (nothing: the program finds no input file), and
-// whether an old output file lies beside it.
-struct Generated {
-  std::optional<std::string> input;
-  bool old = false;
-};
+using kit::Generated;
 
 // Calls each(t, task, next) for every task asked for that has a generator,
-// where next() gives that task's generated inputs for the seed, in order:
-// now and then no input file at all, and half of them with an old output
-// file. With valid, an input outside the task's rules is drawn again.
+// where next() gives that task's generated inputs for the seed, in order
+// (kit::draw).
 template <class Each> void for_each_generated(const Setup& setup, Each each) {
   for (std::size_t t = 0; t < std::size(program_table); ++t) {
     const std::string task = program_table[t].name;
     const auto generate = generator_of(task);
     if (!setup.wanted(task) || generate == nullptr)
       continue;
-    kit::Random random(task_seed(setup.seed, t));
-    each(t, task, [&] {
-      for (;;) {
-        random.broke_rules = false;
-        Generated generated{generate(random)};
-        generated.old = random.percent(50);
-        if (random.percent(2)) {
-          generated.input = std::nullopt;
-          random.broke_rules = true;
-        }
-        if (!setup.valid || !random.broke_rules)
-          return generated;
-      }
-    });
+    kit::Random random(kit::task_seed(setup.seed, t));
+    each(t, task, [&] { return kit::draw(random, generate, setup.valid); });
   }
 }
 
@@ -654,7 +630,7 @@ void write_test(const fs::path& folder, const e2e::ProgramFiles& files, const Ge
   if (g.input)
     e2e::write_file(folder / files.input, *g.input);
   if (g.old)
-    e2e::write_file(folder / files.output, old_answer);
+    e2e::write_file(folder / files.output, kit::old_answer);
   if (right.output)
     e2e::write_file(folder / "expected" / files.output, *right.output);
   e2e::write_file(folder / "expected" / "status", std::to_string(right.status) + "\n");
@@ -765,7 +741,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
               << " to\n"
               << "  " << program_table[t].input << " " << visible(found->input) << "\n";
     if (found->old)
-      std::cout << "  old " << program_table[t].output << " " << visible(old_answer) << "\n";
+      std::cout << "  old " << program_table[t].output << " " << visible(kit::old_answer) << "\n";
     const Difference d = first_difference(found->tested.output, found->reference.output);
     std::cout << "  under test: " << describe(found->tested, program_table[t].output, d.from)
               << "\n"
