@@ -1,5 +1,6 @@
 // The page: the form, a run in a worker, and what the run left.
 import { programs } from './programs.js';
+import { zipSync } from './vendor/fflate/browser.js';
 
 const $ = (id) => document.getElementById(id);
 const form = $('run-form');
@@ -11,6 +12,7 @@ let lastRun = null; // the reference run's status, output and standard error
 let outputBytes = null;
 let worker = null;
 let timer = null;
+let testData = null; // the zip of test data made, and its name
 // The views of the output file show this much of it until asked for all.
 const shownBytes = 64 * 1024;
 
@@ -227,6 +229,127 @@ async function run(event) {
   worker.postMessage({ program, input, oldOutput: oldBytes });
 }
 
+// What a worker answers to one message.
+function asked(to, message) {
+  return new Promise((resolve) => {
+    to.onmessage = ({ data }) => resolve(data);
+    to.onerror = (error) => resolve({ error: error.message });
+    to.postMessage(message);
+  });
+}
+
+// The inputs that generate-inputs.wasm writes: for each, "input N\n" and N
+// bytes or "input none\n", then the same for "old".
+function drawnInputs(bytes) {
+  const inputs = [];
+  let at = 0;
+  const part = () => {
+    const end = bytes.indexOf(10, at);
+    const size = new TextDecoder().decode(bytes.subarray(at, end)).split(' ')[1];
+    at = end + 1;
+    if (size === 'none') return null;
+    at += Number(size);
+    return bytes.slice(at - Number(size), at);
+  };
+  while (at < bytes.length) inputs.push({ input: part(), old: part() });
+  return inputs;
+}
+
+// bytes with the first place that holds the text from holding the text to
+// instead (both ASCII).
+function replaced(bytes, from, to) {
+  const pattern = new TextEncoder().encode(from);
+  for (let at = 0; at + pattern.length <= bytes.length; at += 1) {
+    if (pattern.every((byte, i) => bytes[at + i] === byte)) {
+      const by = new TextEncoder().encode(to);
+      const result = new Uint8Array(bytes.length - pattern.length + by.length);
+      result.set(bytes.subarray(0, at));
+      result.set(by, at);
+      result.set(bytes.subarray(at + pattern.length), at + by.length);
+      return result;
+    }
+  }
+  return bytes;
+}
+
+// The test data of the program chosen: the kit's inputs for the count and
+// seed, each run here, in the layout of contest-programs-check --generate
+// (case files in cases/, a judge's test folders in tests/), as one zip with
+// fixed times. Reports name the module as the Linux programs do.
+async function makeTestData(event) {
+  event.preventDefault();
+  const program = chosen();
+  const state = (text) => { $('data-state').textContent = text; };
+  const count = Number($('data-count').value);
+  const seedText = $('data-seed').value.trim();
+  if (!Number.isInteger(count) || count < 1 || count > 1000) {
+    state('The number of inputs is a whole number from 1 to 1000.');
+    return;
+  }
+  if (!/^[0-9]{1,20}$/.test(seedText) || BigInt(seedText) >= 2n ** 64n) {
+    state('The seed is a whole number from 0 to 18446744073709551615.');
+    return;
+  }
+  const seed = BigInt(seedText).toString();
+  testData = null;
+  $('download-data').disabled = true;
+  $('make-data').disabled = true;
+  state(`Drawing ${count} inputs of ${program.name}...`);
+  const maker = new Worker('worker.js', { type: 'module' });
+  try {
+    const drawn = await asked(maker,
+      { generate: { task: program.name, seed, count, valid: $('data-valid').checked } });
+    if (drawn.error || drawn.status !== 0) {
+      throw new Error(drawn.error ?? new TextDecoder().decode(drawn.stderr));
+    }
+    const width = String(count).length;
+    const files = {};
+    const wasm = `in module ${program.name}.wasm at `;
+    for (const [index, { input, old }] of drawnInputs(drawn.stdout).entries()) {
+      if (index % 10 === 0) state(`Running the inputs of ${program.name}: ${index} of ${count} done...`);
+      const result = await asked(maker, { program, input, oldOutput: old });
+      if (result.error) throw new Error(result.error);
+      const stderr = replaced(result.stderr, wasm, `in module ${program.name} at `);
+      const number = String(index + 1).padStart(width, '0');
+      const stem = `cases/${program.name}/seed_${seed}_${number}`;
+      const test = `tests/${program.name}/${number}`;
+      if (input !== null) {
+        files[`${stem}.in`] = input;
+        files[`${test}/${program.input}`] = input;
+      }
+      if (old !== null) {
+        files[`${stem}.old`] = old;
+        files[`${test}/${program.output}`] = old;
+      }
+      if (result.output !== null) {
+        files[`${stem}.out`] = result.output;
+        files[`${test}/expected/${program.output}`] = result.output;
+      }
+      if (result.status !== 0) files[`${stem}.err`] = stderr;
+      files[`${test}/expected/status`] = new TextEncoder().encode(`${result.status}\n`);
+      files[`${test}/expected/stderr`] = stderr;
+    }
+    const name = `${program.name}-seed-${seed}-${count}.zip`;
+    testData = { name, bytes: zipSync(files, { mtime: new Date(1980, 0, 1) }) };
+    state(`Made ${count} inputs of ${program.name} for seed ${seed}: ${name}, ` +
+      `${testData.bytes.length} bytes.`);
+    $('download-data').disabled = false;
+  } catch (error) {
+    state(`Making the test data failed: ${error.message}`);
+  } finally {
+    maker.terminate();
+    $('make-data').disabled = false;
+  }
+}
+
+function download(bytes, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.download = name;
+  link.click();
+  URL.revokeObjectURL(link.href);
+}
+
 programChoice.addEventListener('change', () => {
   showProgram();
   loadExample();
@@ -279,14 +402,10 @@ $('input-text').addEventListener('drop', async (event) => {
   }
 });
 $('stop').addEventListener('click', () => finish('Stopped.'));
-$('download').addEventListener('click', () => {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([outputBytes], { type: 'application/octet-stream' }));
-  link.download = chosen().output;
-  link.click();
-  URL.revokeObjectURL(link.href);
-});
+$('download').addEventListener('click', () => download(outputBytes, chosen().output));
 form.addEventListener('submit', run);
+$('data-form').addEventListener('submit', makeTestData);
+$('download-data').addEventListener('click', () => download(testData.bytes, testData.name));
 
 // Opened as a file, the page cannot fetch its programs: its note says how
 // to serve it, and it goes no further.

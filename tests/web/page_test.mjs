@@ -1,4 +1,5 @@
-// page_test.mjs ENGINE SITE CASES SCREENSHOT NODE_MODULES: every case file
+// page_test.mjs ENGINE SITE CASES SCREENSHOT NODE_MODULES RUNNER REFERENCE:
+// every case file
 // through the web page in one browser engine (chromium, firefox or webkit:
 // see browsers.mjs), as a user runs one: the program chosen, the input
 // file (or none) and the old output file chosen in their fields, Run
@@ -17,16 +18,20 @@
 // what its service worker keeps. Saves a screenshot of the page after the
 // run of the first example in SCREENSHOT, and one at the phone's width
 // beside it (NAME-phone.png). axe-core, like the drivers, is taken from
-// NODE_MODULES, where npm ci put it.
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+// NODE_MODULES, where npm ci put it. The test data that the page makes
+// must unzip to the files that the native runner RUNNER writes with
+// --generate for the same count and seed, with the programs in REFERENCE as
+// its reference, and its entries must bear one fixed time.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch } from './browsers.mjs';
 import { serve } from './serve_page.mjs';
 
-const [engine, site, cases, screenshot, modules] = process.argv.slice(2);
-if (!modules) {
-  console.error('usage: page_test.mjs ENGINE SITE CASES SCREENSHOT NODE_MODULES');
+const [engine, site, cases, screenshot, modules, runner, reference] = process.argv.slice(2);
+if (!reference) {
+  console.error('usage: page_test.mjs ENGINE SITE CASES SCREENSHOT NODE_MODULES RUNNER REFERENCE');
   process.exit(2);
 }
 // The page's table of programs, a module whose file name does not say so:
@@ -219,7 +224,7 @@ for (let tab = 0; tab < 40; tab += 1) {
 const controls = ['program', 'input-text', 'line-ends', 'input-file', 'clear-input-file', 'no-input',
   'example', 'old-output', 'old-output-text', 'old-line-ends', 'old-output-file',
   'clear-old-output-file', 'compare', 'mine-text', 'mine-line-ends', 'mine-file',
-  'clear-mine-file', 'time-limit', 'run'];
+  'clear-mine-file', 'time-limit', 'run', 'data-count', 'data-seed', 'data-valid', 'make-data'];
 const reached = controls.map((id) => order.indexOf(id));
 if (reached.some((at, i) => at < 0 || (i > 0 && at < reached[i - 1])))
   problems.push(`by keyboard: Tab goes ${order.filter((id) => id).join(', ')}`);
@@ -270,6 +275,61 @@ if (pickcheap) {
   const all = await text('#output-text');
   if (large.bytes !== null && all.length < large.bytes.length)
     problems.push('large run: showing all shows less than the output file');
+}
+
+// Test data: for each program, a few inputs (within the rules for the
+// second) made by the page and by the native runner, file for file the
+// same, in a zip whose every entry has the same fixed time (1980-01-01
+// 00:00, as zipinfo shows it), so that the same data gives the same zip.
+step = 'making test data';
+// Every file under folder, by its path there, with its bytes.
+const tree = (folder, under = '') => readdirSync(join(folder, under), { withFileTypes: true })
+  .flatMap((entry) => (entry.isDirectory()
+    ? tree(folder, join(under, entry.name))
+    : [[join(under, entry.name), readFileSync(join(folder, under, entry.name))]]));
+const dataSeed = '20261221';
+const dataCount = 12;
+async function madeData(program, valid) {
+  await choose(program);
+  await fill('#data-count', String(dataCount));
+  await fill('#data-seed', dataSeed);
+  await tick('#data-valid', valid);
+  await page.click('#make-data');
+  await until(() => !document.getElementById('make-data').disabled &&
+    !document.getElementById('data-state').textContent.startsWith('Drawing'));
+  const state = await text('#data-state');
+  if (!state.startsWith('Made') || !(await enabled('#download-data'))) {
+    problems.push(`${program.name}: making test data says "${state}"`);
+    return null;
+  }
+  const saved = await page.download('#download-data');
+  const name = `${program.name}-seed-${dataSeed}-${dataCount}.zip`;
+  if (saved.name !== name) problems.push(`${program.name}: the test data is named ${saved.name}, not ${name}`);
+  return saved.bytes;
+}
+for (const [index, program] of programs.entries()) {
+  const valid = index === 1;
+  const zip = await madeData(program, valid);
+  if (zip === null) continue;
+  const work = mkdtempSync(join(tmpdir(), 'page-test-data-'));
+  writeFileSync(join(work, 'made.zip'), zip);
+  execFileSync('unzip', ['-q', join(work, 'made.zip'), '-d', join(work, 'page')]);
+  execFileSync(runner, ['--generate', String(dataCount), join(work, 'native'), '--seed', dataSeed,
+    '--only', program.name, '--reference', reference, ...(valid ? ['--valid'] : [])],
+  { stdio: 'ignore' });
+  const made = new Map(tree(join(work, 'page')));
+  const native = new Map(tree(join(work, 'native')));
+  const differing = [...new Set([...made.keys(), ...native.keys()])].sort()
+    .filter((path) => !made.has(path) || !native.has(path) || !made.get(path).equals(native.get(path)));
+  if (differing.length > 0 || native.size === 0)
+    problems.push(`${program.name}: the test data differs from --generate's in ` +
+      `${differing.slice(0, 5).join(', ') || 'nothing: both are empty'}` +
+      `${differing.length > 5 ? ` and ${differing.length - 5} more` : ''}`);
+  const times = execFileSync('zipinfo', ['-T', join(work, 'made.zip')], { encoding: 'utf8' })
+    .split('\n').filter((line) => /^[-d]/.test(line) && !line.includes(' 19800101.000000 '));
+  if (times.length > 0) problems.push(`${program.name}: the test data's zip has times: ${times[0]}`);
+  if (index === 0) await accessible('after making test data');
+  rmSync(work, { recursive: true, force: true });
 }
 
 await page.close();
