@@ -47,15 +47,25 @@ async function fileBytes(file) {
   return new Uint8Array(await file.arrayBuffer());
 }
 
+// The chosen program's example in the input's text; where it cannot be
+// fetched (no network, and no service worker yet), the text is emptied and
+// says why, so that no other program's input stays under its name.
 async function loadExample() {
   const program = chosen();
-  const response = await fetch(`examples/${program.name}/${program.input}`);
   inputFileBytes = null;
   $('input-file').value = '';
-  $('input-text').value = new TextDecoder().decode(new Uint8Array(await response.arrayBuffer()));
   $('line-ends').value = 'crlf';
   $('no-input').checked = false;
-  showInputSource();
+  try {
+    const response = await fetch(`examples/${program.name}/${program.input}`);
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    $('input-text').value = new TextDecoder().decode(new Uint8Array(await response.arrayBuffer()));
+    showInputSource();
+  } catch (error) {
+    $('input-text').value = '';
+    $('input-source').textContent = `The example of ${program.name} could not be loaded ` +
+      `(${error.message}); the input file is the text above, empty.`;
+  }
 }
 
 // Text with CR and LF made visible, every LF also ending its line.

@@ -47,8 +47,15 @@ const browser = await launch(engine, modules, downloads);
 const problems = [];
 // A page whose problems are kept, each with the step of the test it came in.
 let step = 'the desktop page';
-const newPage = (size = {}) =>
-  browser.newPage({ ...size, onProblem: (problem) => problems.push(`${problem} (${step})`) });
+// The browser's own line about the example that the test makes a 404 is
+// not the page's.
+const lostExample = 'an example that cannot be fetched';
+const newPage = (size = {}) => browser.newPage({
+  ...size,
+  onProblem: (problem) => {
+    if (step !== lostExample || !/\b404\b/.test(problem)) problems.push(`${problem} (${step})`);
+  },
+});
 let page = await newPage();
 await page.goto(url);
 
@@ -337,10 +344,12 @@ await page.close();
 // Stop by keyboard: a run that does not end is stopped from the time limit
 // with Tab, which passes over the disabled Run, and Enter. Its worker,
 // served on a server of its own in place of the page's, answers nothing, as
-// a program that loops would not.
+// a program that loops would not. That server has no example of the second
+// program: choosing it empties the input's text and says why.
 {
   step = 'a run that does not end';
-  const looping = await serve(site, { 'worker.js': 'self.onmessage = () => {};' });
+  const lost = `examples/${programs[1].name}/${programs[1].input}`;
+  const looping = await serve(site, { 'worker.js': 'self.onmessage = () => {};', [lost]: null });
   page = await newPage();
   await page.goto(looping.url);
   await until(() => document.getElementById('program').options.length > 0);
@@ -354,6 +363,15 @@ await page.close();
   if (focused !== 'stop' || state !== 'Stopped.')
     problems.push(`by keyboard during a run: Tab from the time limit reaches "${focused}", ` +
       `and Enter there gives "${state}"`);
+  step = lostExample;
+  await fill('#program', programs[1].name);
+  try {
+    await until(() => document.getElementById('input-source').textContent.includes('could not'));
+  } catch {
+    problems.push(`an example that cannot be fetched: the page says "${await text('#input-source')}"`);
+  }
+  if ((await value('#input-text')) !== '')
+    problems.push(`an example that cannot be fetched leaves the text "${await value('#input-text')}"`);
   await page.close();
   looping.close();
 }

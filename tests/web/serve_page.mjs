@@ -1,7 +1,8 @@
 // The site served over HTTP on a free local port, for the page's test and
 // its timing. Files of the site are served as they are, except the ones
-// that replaced names (by their path in the site, as 'worker.js'); any
-// other request is a 404 and is kept in missing. /.frame?width=W&height=H
+// that replaced names (by their path in the site, as 'worker.js'), with
+// the text given or, for null, as if they were not there; any request for
+// a file that is not there is a 404 and is kept in missing. /.frame?width=W&height=H
 // is a page of the same origin that shows the site's page in a frame of W
 // by H CSS px, for a browser whose window cannot be made that narrow.
 import { existsSync, readFileSync } from 'node:fs';
@@ -30,7 +31,8 @@ export async function serve(site, replaced = {}) {
     const name = path.endsWith('/') ? `${path}index.html` : path;
     const file = join(site, name);
     const replacement = replaced[name.slice(1)];
-    if (replacement === undefined && (!file.startsWith(site) || !existsSync(file))) {
+    if (replacement === null ||
+      (replacement === undefined && (!file.startsWith(site) || !existsSync(file)))) {
       missing.push(address.pathname);
       response.writeHead(404).end();
       return;
