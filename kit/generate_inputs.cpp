@@ -44,7 +44,7 @@ void put(const char* name, const std::optional<std::string>& bytes) {
 
 int main(int argc, char** argv) {
   const auto usage = [] {
-    std::fputs("usage: generate-inputs TASK SEED COUNT [valid]\n", stderr);
+    (void)std::fputs("usage: generate-inputs TASK SEED COUNT [valid]\n", stderr);
     return 2;
   };
   if (argc < 4 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "valid") != 0))

@@ -15,7 +15,7 @@
 namespace kit {
 
 // The output file that an earlier run left, where one lies beside an input.
-inline const std::string old_answer = "old answer\r\n";
+inline constexpr char old_answer[] = "old answer\r\n";
 
 // The seed of the task at index task of the table of programs, in a run of
 // the given seed.

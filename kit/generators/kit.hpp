@@ -58,6 +58,7 @@ inline std::string blank(Random& random) {
     return " ";
   if (random.percent(50))
     return random.percent(50) ? "\r\n" : "\n";
+  // NOLINTNEXTLINE(bugprone-dynamic-static-initializers): made once, on first use
   static const std::string others = std::string("\0\x01\t\x0B\x0C\x1F\x20\r", 8);
   std::string run(1, others[random.index(others.size())]);
   if (random.percent(20))
@@ -70,6 +71,7 @@ inline std::string blank(Random& random) {
 inline std::string separator(Random& random) {
   if (random.percent(70))
     return " ";
+  // NOLINTNEXTLINE(bugprone-dynamic-static-initializers): made once, on first use
   static const std::vector<std::string> others = {"\r\n", "\n", "\t", "\x0B", "\x0C", "\r"};
   return random.pick(others);
 }
@@ -85,7 +87,9 @@ inline std::string hexadecimal(Random& random, std::int64_t value) {
   std::string text(1, digits[bits & 15]);
   for (bits >>= 4; bits != 0; bits >>= 4)
     text.insert(text.begin(), digits[bits & 15]);
+  // NOLINTNEXTLINE(bugprone-dynamic-static-initializers): made once, on first use
   static const std::vector<std::size_t> widths = {1, 7, 8, 9, 10};
+  // NOLINTNEXTLINE(bugprone-dynamic-static-initializers): made once, on first use
   static const std::vector<std::string> prefixes = {"$", "x", "X", "0x", "0X"};
   const std::size_t width = random.pick(widths);
   if (text.size() < width)
@@ -146,6 +150,7 @@ inline std::string rest_of_line(Random& random) {
 // mark, an input that ends early, or another blank byte.
 inline std::string outside_the_rules(Random& random, std::string input) {
   random.broke_rules = true;
+  // NOLINTNEXTLINE(bugprone-dynamic-static-initializers): made once, on first use
   static const std::vector<std::string> edges = {"+7",
                                                  "-0",
                                                  "$1F",
