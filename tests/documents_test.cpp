@@ -66,22 +66,14 @@ std::set<std::string> anchors_of(const fs::path& file) {
   return anchors;
 }
 
-// Every link of the Markdown files under root (but in build trees, npm's
-// folders and git's) that leads nowhere: "FILE: TARGET", FILE relative to
-// root.
-std::vector<std::string> broken_links(const fs::path& root) {
+// Every link of the Markdown documents (paths relative to root) that leads
+// nowhere: "DOCUMENT: TARGET".
+std::vector<std::string> broken_links(const fs::path& root,
+                                      const std::vector<std::string>& documents) {
   std::vector<std::string> broken;
   const std::regex link(R"(\]\(([^)\s]+)\))");
-  for (auto entry = fs::recursive_directory_iterator(root);
-       entry != fs::recursive_directory_iterator(); ++entry) {
-    const std::string name = entry->path().filename().string();
-    if (entry->is_directory() && (name == "build" || name == "node_modules" || name == ".git")) {
-      entry.disable_recursion_pending();
-      continue;
-    }
-    if (!entry->is_regular_file() || entry->path().extension() != ".md")
-      continue;
-    const fs::path file = entry->path();
+  for (const std::string& document : documents) {
+    const fs::path file = root / document;
     for (const std::string& line : prose_lines(e2e::read_file(file).value_or(""))) {
       for (auto m = std::sregex_iterator(line.begin(), line.end(), link);
            m != std::sregex_iterator(); ++m) {
@@ -96,12 +88,33 @@ std::vector<std::string> broken_links(const fs::path& root) {
             (hash == std::string::npos || (fs::is_regular_file(reached) &&
                                            anchors_of(reached).contains(target.substr(hash + 1))));
         if (!found)
-          broken.push_back(fs::relative(file, root).generic_string() + ": " + target);
+          broken.push_back(std::string(document).append(": ").append(target));
       }
     }
   }
   std::sort(broken.begin(), broken.end());
   return broken;
+}
+
+// The Markdown documents of the source tree: every .md file but those in
+// git's folder and below the folders that .gitignore names (/build/, npm's),
+// which the build and npm write; relative to the tree's top.
+std::vector<std::string> tree_documents() {
+  std::set<fs::path> written{source_dir / ".git"};
+  const std::string ignored = e2e::read_file(source_dir / ".gitignore").value_or("");
+  const std::regex folder(R"(^/(.+)/$)");
+  for (const std::string& line : prose_lines(ignored))
+    if (std::smatch m; std::regex_match(line, m, folder))
+      written.insert(source_dir / std::string(m[1]));
+  std::vector<std::string> documents;
+  for (auto entry = fs::recursive_directory_iterator(source_dir);
+       entry != fs::recursive_directory_iterator(); ++entry) {
+    if (entry->is_directory() && written.contains(entry->path()))
+      entry.disable_recursion_pending();
+    else if (entry->is_regular_file() && entry->path().extension() == ".md")
+      documents.push_back(fs::relative(entry->path(), source_dir).generic_string());
+  }
+  return documents;
 }
 
 // The text with every run of blanks made one space.
@@ -112,7 +125,9 @@ std::string one_line(const std::string& text) {
 } // namespace
 
 TEST(MarkdownLinks, EveryLinkOfTheTreeLeadsToAFileOrHeading) {
-  EXPECT_EQ(broken_links(source_dir), std::vector<std::string>{});
+  const std::vector<std::string> documents = tree_documents();
+  EXPECT_NE(std::find(documents.begin(), documents.end(), "README.md"), documents.end());
+  EXPECT_EQ(broken_links(source_dir, documents), std::vector<std::string>{});
 }
 
 // A small tree with a link of each kind, good and broken; links in code
@@ -120,7 +135,6 @@ TEST(MarkdownLinks, EveryLinkOfTheTreeLeadsToAFileOrHeading) {
 TEST(MarkdownLinks, FindsMissingFilesAndHeadings) {
   e2e::TempDir dir;
   fs::create_directories(dir.path() / "doc");
-  fs::create_directories(dir.path() / "build");
   e2e::write_file(
       dir.path() / "README.md",
       "# Top\n\n## The web page, and `its` test\n\n"
@@ -130,8 +144,7 @@ TEST(MarkdownLinks, FindsMissingFilesAndHeadings) {
       "`[i](missing.md)`\n```\n[j](missing.md)\n```\n");
   e2e::write_file(dir.path() / "doc" / "page.md",
                   "# Page\n\n## How to run it\n\n[k](../README.md#top) [l](../README#top)\n");
-  e2e::write_file(dir.path() / "build" / "ignored.md", "[m](nowhere.md)\n");
-  EXPECT_EQ(broken_links(dir.path()),
+  EXPECT_EQ(broken_links(dir.path(), {"README.md", "doc/page.md"}),
             (std::vector<std::string>{
                 "README.md: #the-web-page-and--test", "README.md: doc/none.md",
                 "README.md: doc/page.md#no-such-heading", "doc/page.md: ../README#top"}));
