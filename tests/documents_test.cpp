@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +19,32 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path source_dir = SOURCE_DIR;
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The text with every run of blanks made one space.
+std::string one_line(const std::string& text) {
+  std::string joined;
+  for (const char c : text) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!blank)
+      joined += c;
+    else if (!joined.empty() && joined.back() != ' ')
+      joined += ' ';
+  }
+  return joined;
+}
 
 // The anchor of a heading's text: lower case, every character but letters,
 // digits, spaces, "-" and "_" left out, each space a "-".
@@ -39,31 +64,49 @@ std::string anchor_of(const std::string& heading) {
 // their code spans taken out, or with only their backquotes taken out where
 // the spans' text counts (in a heading's anchor).
 std::vector<std::string> prose_lines(const std::string& text, bool keep_code = false) {
-  std::vector<std::string> lines;
+  std::vector<std::string> prose;
   bool fenced = false;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (line.rfind("```", 0) == 0) {
+  for (const std::string& line : lines_of(text)) {
+    if (line.starts_with("```")) {
       fenced = !fenced;
       continue;
     }
-    if (!fenced)
-      lines.push_back(std::regex_replace(line, std::regex(keep_code ? "`" : "`[^`]*`"), ""));
+    if (fenced)
+      continue;
+    std::string kept;
+    bool in_code = false;
+    for (const char c : line) {
+      if (c == '`')
+        in_code = !in_code;
+      else if (!in_code || keep_code)
+        kept += c;
+    }
+    prose.push_back(kept);
   }
-  return lines;
+  return prose;
 }
 
+// The anchors of a Markdown file's headings (# to ###### and a space).
 std::set<std::string> anchors_of(const fs::path& file) {
   std::set<std::string> anchors;
-  for (const std::string& line : prose_lines(e2e::read_file(file).value_or(""), true))
-    if (std::smatch m; std::regex_match(line, m, std::regex("#{1,6} +(.*?) *")))
-      anchors.insert(anchor_of(m[1]));
+  for (const std::string& line : prose_lines(e2e::read_file(file).value_or(""), true)) {
+    const std::size_t hashes = line.find_first_not_of('#');
+    if (hashes == 0 || hashes > 6 || hashes == std::string::npos || line[hashes] != ' ')
+      continue;
+    const std::size_t from = line.find_first_not_of(' ', hashes);
+    const std::size_t to = line.find_last_not_of(' ');
+    if (from != std::string::npos)
+      anchors.insert(anchor_of(line.substr(from, to + 1 - from)));
+  }
   return anchors;
+}
+
+// Whether a link's target is an address (https:, mailto:), not a file.
+bool is_address(const std::string& target) {
+  const std::size_t colon = target.find(':');
+  return colon != std::string::npos && colon > 0 &&
+         std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(colon),
+                     [](unsigned char c) { return std::islower(c) != 0; });
 }
 
 // Every link of the Markdown documents (paths relative to root) that leads
@@ -71,15 +114,18 @@ std::set<std::string> anchors_of(const fs::path& file) {
 std::vector<std::string> broken_links(const fs::path& root,
                                       const std::vector<std::string>& documents) {
   std::vector<std::string> broken;
-  const std::regex link(R"(\]\(([^)\s]+)\))");
   for (const std::string& document : documents) {
     const fs::path file = root / document;
     for (const std::string& line : prose_lines(e2e::read_file(file).value_or(""))) {
-      for (auto m = std::sregex_iterator(line.begin(), line.end(), link);
-           m != std::sregex_iterator(); ++m) {
-        const std::string target = (*m)[1];
-        if (std::regex_search(target, std::regex("^[a-z]+:")))
-          continue; // an address, not a file of the tree
+      // A link is ](TARGET), TARGET without blanks.
+      for (std::size_t at = line.find("]("); at != std::string::npos;
+           at = line.find("](", at + 2)) {
+        const std::size_t end = line.find(')', at + 2);
+        if (end == std::string::npos)
+          break;
+        const std::string target = line.substr(at + 2, end - at - 2);
+        if (target.empty() || target.find(' ') != std::string::npos || is_address(target))
+          continue;
         const std::size_t hash = target.find('#');
         const std::string path = target.substr(0, hash);
         const fs::path reached = path.empty() ? file : file.parent_path() / path;
@@ -101,11 +147,9 @@ std::vector<std::string> broken_links(const fs::path& root,
 // which the build and npm write; relative to the tree's top.
 std::vector<std::string> tree_documents() {
   std::set<fs::path> written{source_dir / ".git"};
-  const std::string ignored = e2e::read_file(source_dir / ".gitignore").value_or("");
-  const std::regex folder(R"(^/(.+)/$)");
-  for (const std::string& line : prose_lines(ignored))
-    if (std::smatch m; std::regex_match(line, m, folder))
-      written.insert(source_dir / std::string(m[1]));
+  for (const std::string& line : lines_of(e2e::read_file(source_dir / ".gitignore").value_or("")))
+    if (line.size() > 2 && line.front() == '/' && line.back() == '/')
+      written.insert(source_dir / line.substr(1, line.size() - 2));
   std::vector<std::string> documents;
   for (auto entry = fs::recursive_directory_iterator(source_dir);
        entry != fs::recursive_directory_iterator(); ++entry) {
@@ -117,9 +161,30 @@ std::vector<std::string> tree_documents() {
   return documents;
 }
 
-// The text with every run of blanks made one space.
-std::string one_line(const std::string& text) {
-  return std::regex_replace(text, std::regex("\\s+"), " ");
+// The texts between double quotes in text.
+std::set<std::string> quoted(const std::string& text) {
+  std::set<std::string> found;
+  for (std::size_t open = text.find('"'); open != std::string::npos;) {
+    const std::size_t close = text.find('"', open + 1);
+    if (close == std::string::npos)
+      break;
+    found.insert(text.substr(open + 1, close - open - 1));
+    open = text.find('"', close + 1);
+  }
+  return found;
+}
+
+// The text with each "\-" of roff made "-".
+std::string roff_minus(std::string text) {
+  for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at))
+    text.erase(at, 1);
+  return text;
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
 }
 
 } // namespace
@@ -150,21 +215,24 @@ TEST(MarkdownLinks, FindsMissingFilesAndHeadings) {
                 "README.md: doc/page.md#no-such-heading", "doc/page.md: ../README#top"}));
 }
 
-// The messages of the manual page, each after a .B or .BI line of its list,
-// are the ones that README.md names, quoted, and doc/programs.md too.
+// The messages of the manual page, each on the .B or .BI line after a .TP
+// of its list, are the ones that README.md names, quoted, and
+// doc/programs.md too.
 TEST(FailureMessages, AreTheManualPagesInTheReadmeAndTheProgramsPage) {
   const std::string manual = e2e::read_file(source_dir / "man" / "contest-programs.7").value();
   const std::size_t list = manual.find("The messages are:");
   ASSERT_NE(list, std::string::npos);
   std::set<std::string> messages;
-  const std::string rest = manual.substr(list, manual.find(".SH", list) - list);
-  const std::regex item(R"(\.TP\n\.BI? ([^\n]+))");
-  for (auto m = std::sregex_iterator(rest.begin(), rest.end(), item); m != std::sregex_iterator();
-       ++m) {
+  const std::vector<std::string> lines =
+      lines_of(manual.substr(list, manual.find(".SH", list) - list));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (lines[i - 1] != ".TP" || !(line.starts_with(".B ") || line.starts_with(".BI ")))
+      continue;
     // .BI "I/O error " N is the message I/O error N.
-    std::string words =
-        std::regex_replace(std::string((*m)[1]), std::regex("\"([^\"]*)\" *"), "$1");
-    messages.insert(words);
+    std::string words = line.substr(line.find(' ') + 1);
+    words.erase(std::remove(words.begin(), words.end(), '"'), words.end());
+    messages.insert(one_line(words));
   }
   EXPECT_EQ(messages,
             (std::set<std::string>{"File not found", "Invalid filename", "Too many open files",
@@ -174,12 +242,7 @@ TEST(FailureMessages, AreTheManualPagesInTheReadmeAndTheProgramsPage) {
   const std::size_t from = readme.find("the second line is one of ");
   ASSERT_NE(from, std::string::npos);
   const std::string sentence = readme.substr(from, readme.find(';', from) - from);
-  std::set<std::string> named;
-  const std::regex quoted("\"([^\"]+)\"");
-  for (auto m = std::sregex_iterator(sentence.begin(), sentence.end(), quoted);
-       m != std::sregex_iterator(); ++m)
-    named.insert((*m)[1]);
-  EXPECT_EQ(named, messages) << "README.md: " << sentence;
+  EXPECT_EQ(quoted(sentence), messages) << "README.md: " << sentence;
 
   const std::string programs = one_line(e2e::read_file(source_dir / "doc" / "programs.md").value());
   for (const std::string& message : messages)
@@ -190,17 +253,13 @@ TEST(FailureMessages, AreTheManualPagesInTheReadmeAndTheProgramsPage) {
 // The token rules' numbers, where the manual page and doc/programs.md both
 // give them: each stated in both (the page's "\-" read as "-").
 TEST(TokenRules, TheProgramsPageStatesTheManualPagesNumbers) {
-  std::string manual = one_line(e2e::read_file(source_dir / "man" / "contest-programs.7").value());
-  manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
-  const std::string programs = one_line(e2e::read_file(source_dir / "doc" / "programs.md").value());
-  const auto lower = [](std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-  };
+  const std::string manual = lower(
+      roff_minus(one_line(e2e::read_file(source_dir / "man" / "contest-programs.7").value())));
+  const std::string programs =
+      lower(one_line(e2e::read_file(source_dir / "doc" / "programs.md").value()));
   for (const std::string fact :
        {"bytes 0 to 32", "byte 26", "32 bytes", "-2147483648 to 2147483647", "8 significant"}) {
-    EXPECT_NE(lower(manual).find(fact), std::string::npos) << "contest-programs.7: " << fact;
-    EXPECT_NE(lower(programs).find(fact), std::string::npos) << "doc/programs.md: " << fact;
+    EXPECT_NE(manual.find(fact), std::string::npos) << "contest-programs.7: " << fact;
+    EXPECT_NE(programs.find(fact), std::string::npos) << "doc/programs.md: " << fact;
   }
 }
