@@ -44,21 +44,25 @@ const browser = await launch(engine, modules, downloads);
 const page = await browser.newPage();
 await page.goto(server.url);
 const example = readFileSync(join(site, 'examples', 'divchain', 'Chain.in'), 'latin1');
-await page.evaluate(async ([shown, text]) => {
-  const set = (id, to) => {
-    const element = document.getElementById(id);
-    if (typeof to === 'boolean') element.checked = to;
-    else element.value = to;
-    element.dispatchEvent(new Event('change', { bubbles: true }));
-    element.dispatchEvent(new Event('input', { bubbles: true }));
-  };
-  set('program', 'divchain');
-  // Its example loads first, and is then replaced.
-  while (document.getElementById('input-text').value !== shown)
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  set('no-input', false);
-  set('input-text', text);
-}, [example, input].map((text) => text.replace(/\r\n/g, '\n')));
+const set = (id, to) => page.evaluate(([name, value]) => {
+  const element = document.getElementById(name);
+  if (typeof value === 'boolean') element.checked = value;
+  else element.value = value;
+  element.dispatchEvent(new Event('change', { bubbles: true }));
+  element.dispatchEvent(new Event('input', { bubbles: true }));
+}, [id, to]);
+// Its example loads first, and is then replaced. The wait is made here, a
+// look at a time: WebKit's driver now and then never ends a script that
+// waits in the page.
+const [shown, text] = [example, input].map((bytes) => bytes.replace(/\r\n/g, '\n'));
+await set('program', 'divchain');
+for (const end = Date.now() + 60000;
+  (await page.evaluate(() => document.getElementById('input-text').value)) !== shown;) {
+  if (Date.now() > end) throw new Error('the example of divchain never loaded');
+  await new Promise((resolve) => setTimeout(resolve, 20));
+}
+await set('no-input', false);
+await set('input-text', text);
 const pageTimes = [];
 for (let run = 0; run <= runs; run += 1) {
   const ms = await page.evaluate(() => new Promise((resolve) => {

@@ -49,7 +49,8 @@ async function fileBytes(file) {
 
 // The chosen program's example in the input's text; where it cannot be
 // fetched (no network, and no service worker yet), the text is emptied and
-// says why, so that no other program's input stays under its name.
+// says why, so that no other program's input stays under its name. An
+// example that arrives after another program was chosen is dropped.
 async function loadExample() {
   const program = chosen();
   inputFileBytes = null;
@@ -59,9 +60,12 @@ async function loadExample() {
   try {
     const response = await fetch(`examples/${program.name}/${program.input}`);
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
-    $('input-text').value = new TextDecoder().decode(new Uint8Array(await response.arrayBuffer()));
+    const text = new TextDecoder().decode(new Uint8Array(await response.arrayBuffer()));
+    if (chosen() !== program) return;
+    $('input-text').value = text;
     showInputSource();
   } catch (error) {
+    if (chosen() !== program) return;
     $('input-text').value = '';
     $('input-source').textContent = `The example of ${program.name} could not be loaded ` +
       `(${error.message}); the input file is the text above, empty.`;

@@ -345,11 +345,15 @@ await page.close();
 // with Tab, which passes over the disabled Run, and Enter. Its worker,
 // served on a server of its own in place of the page's, answers nothing, as
 // a program that loops would not. That server has no example of the second
-// program: choosing it empties the input's text and says why.
+// program: choosing it empties the input's text and says why. It gives the
+// third program's example two seconds late: the fourth program, chosen
+// meanwhile, keeps its own.
 {
   step = 'a run that does not end';
-  const lost = `examples/${programs[1].name}/${programs[1].input}`;
-  const looping = await serve(site, { 'worker.js': 'self.onmessage = () => {};', [lost]: null });
+  const example = (program) => `examples/${program.name}/${program.input}`;
+  const looping = await serve(site,
+    { 'worker.js': 'self.onmessage = () => {};', [example(programs[1])]: null },
+    { [example(programs[2])]: 2000 });
   page = await newPage();
   await page.goto(looping.url);
   await until(() => document.getElementById('program').options.length > 0);
@@ -372,6 +376,13 @@ await page.close();
   }
   if ((await value('#input-text')) !== '')
     problems.push(`an example that cannot be fetched leaves the text "${await value('#input-text')}"`);
+  step = 'a late example';
+  await fill('#program', programs[2].name);
+  await choose(programs[3]);
+  await new Promise((resolve) => setTimeout(resolve, 2500));
+  const last = readFileSync(join(site, example(programs[3])), 'latin1').replace(/\r\n/g, '\n');
+  if ((await value('#input-text')) !== last)
+    problems.push(`${programs[2].name}'s example, late, replaced ${programs[3].name}'s in the text`);
   await page.close();
   looping.close();
 }

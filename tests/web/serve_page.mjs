@@ -2,7 +2,8 @@
 // its timing. Files of the site are served as they are, except the ones
 // that replaced names (by their path in the site, as 'worker.js'), with
 // the text given or, for null, as if they were not there; any request for
-// a file that is not there is a 404 and is kept in missing. /.frame?width=W&height=H
+// a file that is not there is a 404 and is kept in missing. The files that
+// slow names (by path, as replaced) are answered that many milliseconds late. /.frame?width=W&height=H
 // is a page of the same origin that shows the site's page in a frame of W
 // by H CSS px, for a browser whose window cannot be made that narrow.
 import { existsSync, readFileSync } from 'node:fs';
@@ -14,7 +15,7 @@ const types = {
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
 };
 
-export async function serve(site, replaced = {}) {
+export async function serve(site, replaced = {}, slow = {}) {
   const missing = [];
   const server = createServer((request, response) => {
     const address = new URL(request.url, 'http://x');
@@ -37,8 +38,12 @@ export async function serve(site, replaced = {}) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    response.end(replacement ?? readFileSync(file));
+    const answer = () => {
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      response.end(replacement ?? readFileSync(file));
+    };
+    if (slow[name.slice(1)] === undefined) answer();
+    else setTimeout(answer, slow[name.slice(1)]);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
