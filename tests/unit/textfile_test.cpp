@@ -10,9 +10,34 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// An input file opened through the layer for one test, closed when the
+// holder goes. The layer never closes an input itself (a program's input is
+// released when the program ends), so a test that opened one file after
+// another without this would hold a descriptor for each.
+class OpenInput {
+public:
+  explicit OpenInput(std::string path)
+      : path_(std::move(path)), files(textfile::files_named(path_.c_str(), "unused")) {
+    textfile::open_input(files);
+  }
+  OpenInput(const OpenInput&) = delete;
+  OpenInput& operator=(const OpenInput&) = delete;
+  ~OpenInput() {
+    if (files.input.file != textfile::no_handle)
+      (void)textfile::os.close(files.input.file);
+  }
+
+private:
+  std::string path_; // before files, which points into it
+
+public:
+  textfile::TextFiles files;
+};
 
 // One operation on the input and what it must give: read an integer
 // (value, and the failure code it records: 0 for none), or skip a line.
@@ -137,8 +162,8 @@ TEST_P(Tokens, ReadAsTheRulesSay) {
     const std::string where = first.empty() ? "first token, " : "after a first token, ";
     const std::string path = (dir.path() / ("in" + std::to_string(first.size()))).string();
     e2e::write_file(path, first + c.input);
-    textfile::TextFiles files = textfile::files_named(path.c_str(), "unused");
-    textfile::open_input(files);
+    OpenInput opened(path);
+    textfile::TextFiles& files = opened.files;
     ASSERT_EQ(files.failure.code, 0);
     if (!first.empty()) {
       EXPECT_EQ(textfile::read_integer(files), 1);
@@ -169,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(TextFile, Tokens, testing::ValuesIn(token_cases),
 // just after the end of the first input block, and one ending the file.
 TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
   e2e::TempDir dir;
-  int files_made = 0; // a file of its own each time: the input is never closed
+  int files_made = 0; // a file of its own each time
   for (const std::string digits :
        {"7", "12", "1234567", "12345678", "123456789", "1234567890", "2147483648", "01234567890"}) {
     for (const std::string sign : {"", "-"}) {
@@ -183,8 +208,8 @@ TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
           input += token;
           input += after;
           e2e::write_file(path, input);
-          textfile::TextFiles files = textfile::files_named(path.c_str(), "unused");
-          textfile::open_input(files);
+          OpenInput opened(path);
+          textfile::TextFiles& files = opened.files;
           const std::int32_t value = textfile::read_integer(files);
           std::string where = token;
           where += " ending at " + std::to_string(end) + ", then \"" + after + "\"";
@@ -222,6 +247,9 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
   const char* const windows[] = {
       "1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 ",
       "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 ",
+      // One-digit tokens that fill windows whole, then one that none takes.
+      "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 "
+      "5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 x",
       "1 2 3 4 5 6 7 8\r\n1 2 3 4 5 6 7 8 9\r\n",
       "5-3 1 2 3 4 5 6 7 8 9 10 11 12",
       "1 2 3 --3 4 5 6 7 8 9 10 11 12",
@@ -257,44 +285,65 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
     mixed += std::string(kinds[i * 7 % std::size(kinds)]) + (i % 3 == 0 ? " " : "\t");
   for (std::size_t lead = 0; lead < 40; ++lead)
     inputs.push_back(std::string(textfile::input_block - 20 + lead, ' ') + mixed + " 9x 5");
-  int made = 0;
-  const auto opened = [&](const std::string& input) {
-    const std::string path = (dir.path() / ("in" + std::to_string(++made))).string();
-    e2e::write_file(path, input);
-    static std::vector<std::string> names; // the files keep pointers to them
-    names.push_back(path);
-    textfile::TextFiles files = textfile::files_named(names.back().c_str(), "unused");
-    textfile::open_input(files);
-    return files;
-  };
-  // Runs shorter and longer than a window's most tokens, 8 and 32.
-  constexpr std::size_t run_lengths[] = {5000, 7, 8, 9, 17, 25, 33, 40};
-  for (const textfile::TokenScan& scan : token_scans()) {
-    for (const std::string& input : inputs) {
-      for (const std::size_t count : run_lengths) {
-        textfile::TextFiles one = opened(input);
-        std::vector<std::uint16_t> expected;
-        while (expected.size() < count) {
-          const std::int32_t value = textfile::read_integer(one);
-          if (one.failure.code != 0)
-            break;
-          expected.push_back(static_cast<std::uint16_t>(value));
-        }
-        for (const bool stored : {true, false}) {
-          textfile::TextFiles run = opened(input);
-          std::vector<std::uint16_t> values(count, 0xABCD);
-          const std::size_t read = textfile::read_integers_with(
-              scan.function, run, stored ? values.data() : nullptr, count);
-          const std::string where = std::string(scan.name) + ", " + std::to_string(count) + " of " +
-                                    input.substr(0, 60) + (stored ? "" : " (not stored)");
-          ASSERT_EQ(read, expected.size()) << where;
-          EXPECT_EQ(run.failure.code, one.failure.code) << where;
-          if (stored) {
-            values.resize(read);
-            EXPECT_EQ(values, expected) << where;
+  std::vector<std::string> paths;
+  for (const std::string& input : inputs) {
+    paths.push_back((dir.path() / ("in" + std::to_string(paths.size()))).string());
+    e2e::write_file(paths.back(), input);
+  }
+  // Runs shorter and longer than a window's most tokens, 8 and 32, and of
+  // as many as one or two windows take whole; from the
+  // top of the file, whose first token is read before any window, and, as a
+  // program's run starts after its first line, from the first token after
+  // a line that was read and skipped, where a window starts on a token.
+  constexpr std::size_t run_lengths[] = {5000, 7, 8, 9, 17, 25, 32, 33, 40, 64};
+  for (const bool after_a_line : {false, true}) {
+    std::vector<std::string> lined_paths;
+    if (after_a_line) {
+      for (std::size_t i = 0; i < inputs.size(); ++i) {
+        lined_paths.push_back(paths[i] + "-after-a-line");
+        e2e::write_file(lined_paths.back(), "3 100\r\n" + inputs[i]);
+      }
+    }
+    const auto start = [&](OpenInput& opened) {
+      if (after_a_line) {
+        EXPECT_EQ(textfile::read_integer(opened.files), 3);
+        textfile::skip_line(opened.files);
+      }
+    };
+    for (const textfile::TokenScan& scan : token_scans()) {
+      for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string& path = after_a_line ? lined_paths[i] : paths[i];
+        for (const std::size_t count : run_lengths) {
+          OpenInput one(path);
+          start(one);
+          std::vector<std::uint16_t> expected;
+          while (expected.size() < count) {
+            const std::int32_t value = textfile::read_integer(one.files);
+            if (one.files.failure.code != 0)
+              break;
+            expected.push_back(static_cast<std::uint16_t>(value));
           }
-          EXPECT_EQ(run.input.next, one.input.next) << where;
-          EXPECT_EQ(run.input.filled, one.input.filled) << where;
+          for (const bool stored : {true, false}) {
+            OpenInput run(path);
+            start(run);
+            // One more than the count, which must stay as it is.
+            std::vector<std::uint16_t> values(count + 1, 0xABCD);
+            const std::size_t read = textfile::read_integers_with(
+                scan.function, run.files, stored ? values.data() : nullptr, count);
+            const std::string where = std::string(scan.name) + ", " + std::to_string(count) +
+                                      " of " + inputs[i].substr(0, 60) +
+                                      (after_a_line ? " (after a line)" : "") +
+                                      (stored ? "" : " (not stored)");
+            ASSERT_EQ(read, expected.size()) << where;
+            EXPECT_EQ(run.files.failure.code, one.files.failure.code) << where;
+            if (stored) {
+              EXPECT_EQ(values[count], 0xABCD) << where << ": stored past the count";
+              values.resize(read);
+              EXPECT_EQ(values, expected) << where;
+            }
+            EXPECT_EQ(run.files.input.next, one.files.input.next) << where;
+            EXPECT_EQ(run.files.input.filled, one.files.input.filled) << where;
+          }
         }
       }
     }
