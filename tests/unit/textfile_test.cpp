@@ -247,9 +247,6 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
   const char* const windows[] = {
       "1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 ",
       "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 ",
-      // One-digit tokens that fill windows whole, then one that none takes.
-      "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 "
-      "5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 x",
       "1 2 3 4 5 6 7 8\r\n1 2 3 4 5 6 7 8 9\r\n",
       "5-3 1 2 3 4 5 6 7 8 9 10 11 12",
       "1 2 3 --3 4 5 6 7 8 9 10 11 12",
@@ -269,7 +266,9 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
       "1 2 3 4 5 6 7 8 9 10 11 0x1 13 14 15 16 17 18 19 20",
       "1\0012\0373\2004 5 6 7 8 9 10 11 12 13 14 15 16 17 18", // bytes 1, 31 and 128
       "                  1          2 3 4 5 6 7 8 9 10 11 12 13",
-      "99999 65535 65536 1000000 4 5 6 7 8 9 10 11 12 13 14 15 16"};
+      "99999 65535 65536 1000000 4 5 6 7 8 9 10 11 12 13 14 15 16",
+      "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 "
+      "5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 x"}; // windows of one-digit tokens whole
   // The first token of a file is read before any window: each again after one.
   for (const char* window : windows) {
     inputs.emplace_back(window);
