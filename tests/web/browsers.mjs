@@ -48,6 +48,27 @@ async function saved(folder) {
   throw new Error('the download never arrived');
 }
 
+// The page's viewport set to width by height. Over WebDriver BiDi,
+// puppeteer-core sends the viewport and a screen orientation together; a
+// Firefox ESR older than 141 (Debian 12's own release has 140) knows no
+// emulation.setScreenOrientationOverride and refuses that one, while the
+// viewport, sent beside it, still takes: then it is waited for.
+async function sized(page, width, height) {
+  try {
+    await page.setViewport({ width, height });
+    return;
+  } catch (error) {
+    if (!/setScreenOrientationOverride/.test(error.message)) throw error;
+  }
+  const size = () => page.evaluate(() => [innerWidth, innerHeight]);
+  for (let waited = 0; waited < 10000; waited += 50) {
+    const [w, h] = await size();
+    if (w === width && h === height) return;
+    await pause(50);
+  }
+  throw new Error(`the viewport is ${await size()}, not ${width},${height}`);
+}
+
 // Chromium and Firefox, both through puppeteer-core.
 async function puppeteerBrowser(engine, modules, downloads) {
   const puppeteer = required(modules, 'puppeteer-core');
@@ -78,7 +99,7 @@ async function puppeteerBrowser(engine, modules, downloads) {
     // the errors it throws.
     async newPage({ width = 1280, height = 800, onProblem = () => {} } = {}) {
       const page = await browser.newPage();
-      await page.setViewport({ width, height });
+      await sized(page, width, height);
       page.on('pageerror', (error) => onProblem(`page error: ${error.message}`));
       page.on('console', (message) => onProblem(`logged: ${message.text().slice(0, 80)}`));
       return {
