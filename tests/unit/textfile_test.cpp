@@ -266,14 +266,19 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
       "1 2 3 4 5 6 7 8 9 10 11 0x1 13 14 15 16 17 18 19 20",
       "1\0012\0373\2004 5 6 7 8 9 10 11 12 13 14 15 16 17 18", // bytes 1, 31 and 128
       "                  1          2 3 4 5 6 7 8 9 10 11 12 13",
-      "99999 65535 65536 1000000 4 5 6 7 8 9 10 11 12 13 14 15 16",
-      "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 "
-      "5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 x"}; // windows of one-digit tokens whole
+      "99999 65535 65536 1000000 4 5 6 7 8 9 10 11 12 13 14 15 16"};
+  // Windows of one-digit tokens whole, then a token that none takes.
+  std::string whole_windows;
+  for (int i = 0; i < 70; ++i)
+    whole_windows += std::to_string((i + 1) % 10) + " ";
+  whole_windows += "x";
   // The first token of a file is read before any window: each again after one.
   for (const char* window : windows) {
     inputs.emplace_back(window);
     inputs.push_back(std::string("0 ") + window);
   }
+  inputs.push_back(whole_windows);
+  inputs.push_back("0 " + whole_windows);
   const char* const kinds[] = {
       "7",          "-7", "123456", "-1234567", "12345678",
       "2147483647", "+5", "$1F",    "0x10",     "00000000000000000000000000000000042",
