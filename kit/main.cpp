@@ -41,8 +41,8 @@
 //                   (default: the runner's own release)
 //   --time-limit S  the wall time of each run (default 30 s); past it the run
 //                   is stopped with everything it started
-//   --output-limit B the bytes of each file that a run writes (default
-//                   16 MiB); a run that reaches it is stopped
+//   --output-limit B the most bytes of each file that a run writes
+//                   (default 16 MiB); a run that writes more is stopped
 //   --memory-limit M the peak memory of each run in MiB (default: none);
 //                   a run past it is stopped
 //   --jobs N        runs at a time (default: the processors it may use)
@@ -60,7 +60,8 @@
 //              (with ".exe" after it on Windows, ".wasm" for WASI).
 // Prints one line for each failing case, saying what differed, and ends with
 // "N passed, N failed". Exit status 0 when every case passed (or no
-// difference was found), 1 otherwise, 2 for a wrong command line.
+// difference was found), 1 otherwise, 2 for a wrong command line, a
+// reference that fails, or a failure of the runner's own files.
 #include "draw.hpp"
 #include "generator_table.hpp"
 #include "program_table.hpp"
@@ -150,8 +151,8 @@ int help() {
                "                     (default: this release's own)\n"
                "  --time-limit S     the wall time of each run, in seconds, fractions too; a run\n"
                "                     past it is stopped with all it started (default: 30)\n"
-               "  --output-limit B   the bytes of each file a run writes (its output file,\n"
-               "                     standard output and error); a run that reaches it is\n"
+               "  --output-limit B   the most bytes of each file a run writes (its output file,\n"
+               "                     standard output and error); a run that writes more is\n"
                "                     stopped (default: 16777216)\n"
                "  --memory-limit M   the peak memory of each run in MiB (resident on Linux),\n"
                "                     watched as it runs; a run past it is stopped (default:\n"
@@ -162,7 +163,11 @@ int help() {
                "  -- LAUNCHER ...    the command that starts each program under test\n"
                "\n"
                "Exit status: 0 when every case passed or no difference was found, 1 otherwise,\n"
-               "2 for a wrong command line or a missing program or case folder.\n";
+               "2 for a wrong command line, a missing program or case folder, a reference that\n"
+               "fails, or a file or folder of the runner's own that cannot be written.\n"
+               "\n"
+               "Runs here: "
+            << e2e::containment() << ".\n";
   return 0;
 }
 
@@ -529,9 +534,11 @@ void shrink(Found& found, const e2e::Program& tested, const e2e::Program& refere
           batch.push_back(std::move(candidate));
       }
       std::vector<std::optional<Outcomes>> differing(batch.size());
+      // A candidate on which the reference itself fails (a limit, a crash)
+      // says nothing of the program under test: it is not taken.
       e2e::for_each_index(batch.size(), jobs, [&](std::size_t i) {
         Outcomes o = outcomes(batch[i], found.old);
-        if (!same(o.first, o.second, ignore_location))
+        if (o.second.ended.empty() && !same(o.first, o.second, ignore_location))
           differing[i] = std::move(o);
       });
       std::size_t taken = 0;
@@ -637,11 +644,34 @@ void write_test(const fs::path& folder, const e2e::ProgramFiles& files, const Ge
   e2e::write_file(folder / "expected" / "stderr", expected_report(right.err, files.name, module));
 }
 
+// What the runner says of a reference that did not run to its end on an
+// input: no verdict on the program under test can be drawn from it.
+std::string reference_failed(const std::string& task, long number, std::uint64_t seed,
+                             const std::string& ended, const std::optional<std::string>& input) {
+  return "the reference " + task + " on input " + std::to_string(number) + " of seed " +
+         std::to_string(seed) + ": " + ended + "; input " + visible(input) +
+         " (a reference must run every input to its end: is the machine too loaded for the "
+         "time limit?)";
+}
+
 // --generate: count inputs a task with the reference's results, in dir,
 // which must be new or empty.
 int generate_data(const Setup& setup, long generate_count, const fs::path& generate_dir) {
-  std::error_code error;
-  if (fs::exists(generate_dir) && !fs::is_empty(generate_dir, error)) {
+  // The folder is taken by making a lock in it, which only one run can
+  // make; it must hold nothing else. The lock goes when the data is written.
+  fs::create_directories(generate_dir);
+  const fs::path lock = generate_dir / ".contest-programs-check-generating";
+  if (!fs::create_directory(lock)) {
+    std::cerr << "contest-programs-check: --generate: another run is writing into the folder "
+              << e2e::text_of(generate_dir) << " (or one stopped there: remove "
+              << e2e::text_of(lock) << ")\n";
+    return 2;
+  }
+  std::size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(generate_dir))
+    entries += entry.path() == lock ? 0 : 1;
+  if (entries > 0) {
+    fs::remove(lock);
     std::cerr << "contest-programs-check: --generate: the folder " << e2e::text_of(generate_dir)
               << " is not empty; give a new or an empty one\n";
     return 2;
@@ -662,6 +692,9 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
         const Generated& g = inputs[i];
         const Outcome right =
             outcome_of(setup.references[t], task, g.input, old_file(g.old), setup.limits);
+        if (!right.ended.empty())
+          throw std::runtime_error(reference_failed(task, first + static_cast<long>(i), setup.seed,
+                                                    right.ended, g.input));
         char number[24];
         (void)std::snprintf(number, sizeof number, "%0*ld", width, first + static_cast<long>(i));
         write_case(generate_dir / "cases" / task /
@@ -675,6 +708,7 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
     std::cout << task << ": " << generate_count << " inputs in " << e2e::text_of(generate_dir)
               << "\n";
   });
+  fs::remove(lock);
   return 0;
 }
 
@@ -703,12 +737,15 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
         const Generated& g = inputs[k];
         Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old), setup.limits);
         Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
-        if (!same(a, b, setup.ignore_location))
+        if (!b.ended.empty() || !same(a, b, setup.ignore_location))
           differing[k] = Found{g.input, g.old, std::move(a), std::move(b)};
       });
       for (std::size_t k = 0; k < differing.size() && (!found || setup.keep_going); ++k, ++i) {
         if (!differing[k])
           continue;
+        if (!differing[k]->reference.ended.empty())
+          throw std::runtime_error(
+              reference_failed(task, i, seed, differing[k]->reference.ended, differing[k]->input));
         ++differed;
         if (!found) {
           found = std::move(differing[k]);
@@ -732,7 +769,6 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
            setup.ignore_location);
     const fs::path stem =
         save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(found_at));
-    write_case(stem, found->input, found->old, found->reference);
     std::cout << "DIFFERENT " << task << ": input " << found_at << " of seed " << seed
               << ", shrunk in " << found->runs << " runs"
               << (found->capped
@@ -774,6 +810,10 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
       for (const std::string& word : programs[t].launcher)
         replay.append(" ").append(shell_word(word));
     }
+    // What differed is printed before it is saved: a save that fails loses
+    // nothing.
+    std::cout << std::flush;
+    write_case(stem, found->input, found->old, found->reference);
     std::cout << "  saved as " << e2e::text_of(stem) << ".*; replay with:\n"
               << "  " << replay << "\n";
   });
@@ -1008,9 +1048,18 @@ int main(int argc, char** argv) {
   setup.keep_going = keep_going;
   setup.shrink_runs = shrink_runs;
   setup.ignore_location = ignore_location;
-  if (generate_count > 0)
-    return generate_data(setup, generate_count, generate_dir);
-  if (random_count > 0)
-    return random_mode(setup, random_count, save);
-  return check_cases(setup, cases);
+  // A failure of the runner's own (a file or folder it cannot make or
+  // write, a reference that fails) ends it with what failed and status 2,
+  // never with a verdict on a program.
+  try {
+    if (generate_count > 0)
+      return generate_data(setup, generate_count, generate_dir);
+    if (random_count > 0)
+      return random_mode(setup, random_count, save);
+    return check_cases(setup, cases);
+  } catch (const std::exception& error) {
+    std::cout << std::flush;
+    std::cerr << "contest-programs-check: " << error.what() << "\n";
+    return 2;
+  }
 }

@@ -1,5 +1,7 @@
 #include "files.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -26,15 +28,19 @@ TempDir::TempDir() {
     return std::mt19937_64(static_cast<std::uint64_t>(seed()) << 32 | seed());
   }();
   const fs::path base = fs::temp_directory_path();
+  std::error_code last_error;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path candidate = base / ("e2e-" + std::to_string(random() % 1000000000000ULL));
-    if (fs::create_directory(candidate)) {
+    if (fs::create_directory(candidate, last_error)) {
       fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace);
       path_ = candidate;
       return;
     }
+    if (last_error)
+      break; // not a name taken: a folder that cannot be written, a full disk
   }
-  throw std::runtime_error("no fresh directory under " + text_of(base));
+  throw std::runtime_error("cannot make a temporary folder under " + text_of(base) + ": " +
+                           (last_error ? last_error.message() : "every name taken"));
 }
 
 TempDir::~TempDir() {
@@ -52,8 +58,11 @@ TempDir::~TempDir() {
 void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // A full disk shows only when the buffer is written out, at the close.
+  file.close();
   if (!file)
-    throw std::runtime_error("cannot write " + text_of(path));
+    throw std::runtime_error("cannot write " + text_of(path) + ": " +
+                             std::strerror(errno != 0 ? errno : EIO));
 }
 
 std::optional<std::string> read_file(const fs::path& path) {

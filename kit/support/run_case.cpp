@@ -18,7 +18,12 @@ Result run_case(const Program& program, const std::optional<std::string>& input,
     write_file(dir.path() / program.output, *old_output);
   Result result;
   result.run = run_in(dir.path(), program, options);
-  result.output = read_file(dir.path() / program.output);
+  std::string problem;
+  result.output = read_output(dir.path() / program.output, options.output_limit, problem);
+  if (!problem.empty() && result.run.ended.empty()) {
+    result.run.ended = problem;
+    result.run.status = -1;
+  }
   return result;
 }
 

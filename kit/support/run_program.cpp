@@ -17,7 +17,9 @@
 #include <sched.h>
 #include <stdexcept>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -105,7 +107,7 @@ int memory_copy(const std::string& path, const std::string& name) {
 // environment; returns only if the start failed. Every descriptor is
 // closed when the program starts.
 void start(Start how, const std::string& path, const std::string& name, char* const* arguments,
-           char* const* environment) {
+           char* const* environment, pid_t self) {
   switch (how) {
   case Start::path: ::execve(path.c_str(), arguments, environment); return;
   case Start::fexecve:
@@ -128,8 +130,8 @@ void start(Start how, const std::string& path, const std::string& name, char* co
   }
   case Start::proc_pid_fd: {
     char name_of_fd[64];
-    (void)std::snprintf(name_of_fd, sizeof name_of_fd, "/proc/%ld/fd/%d",
-                        static_cast<long>(::getpid()), ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    (void)std::snprintf(name_of_fd, sizeof name_of_fd, "/proc/%ld/fd/%d", static_cast<long>(self),
+                        ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     ::execve(name_of_fd, arguments, environment);
     return;
   }
@@ -190,9 +192,9 @@ std::string start_failure(int error) {
   }
 }
 
-// The peak resident memory of a running process, in bytes, from its
-// /proc entry: 0 where there is none (an ended process, no /proc).
-std::uint64_t peak_memory(pid_t process) {
+// A number of a /proc status line ("VmHWM:", "VmRSS:") in bytes: 0 where
+// there is none (an ended process, no /proc).
+std::uint64_t status_bytes(pid_t process, const char* field) {
   char path[40];
   (void)std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(process));
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -204,58 +206,50 @@ std::uint64_t peak_memory(pid_t process) {
   if (size <= 0)
     return 0;
   text[size] = '\0';
-  const char* line = std::strstr(text, "\nVmHWM:");
-  return line == nullptr ? 0 : std::strtoull(line + 7, nullptr, 10) * 1024;
+  char key[16];
+  (void)std::snprintf(key, sizeof key, "\n%s", field);
+  const char* line = std::strstr(text, key);
+  return line == nullptr ? 0 : std::strtoull(line + std::strlen(key), nullptr, 10) * 1024;
 }
 
-// How a wait for a program ended.
-enum class Waited { ended, past_time, past_memory };
+// The processes below `top` (its children, theirs and so on, as their main
+// threads started them), at most `capacity` of them, into `found`.
+std::size_t descendants(pid_t top, pid_t* found, std::size_t capacity) {
+  std::size_t count = 0;
+  for (std::size_t next = 0;; ++next) {
+    const pid_t parent = next == 0 ? top : found[next - 1];
+    char path[64];
+    (void)std::snprintf(path, sizeof path, "/proc/%d/task/%d/children", static_cast<int>(parent),
+                        static_cast<int>(parent));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      char text[4096];
+      const ssize_t size = ::read(fd, text, sizeof text - 1);
+      ::close(fd);
+      text[size > 0 ? size : 0] = '\0';
+      for (char* p = text; count < capacity;) {
+        char* end = nullptr;
+        const long pid = std::strtol(p, &end, 10);
+        if (end == p)
+          break;
+        found[count++] = static_cast<pid_t>(pid);
+        p = end;
+      }
+    }
+    if (next >= count)
+      return count;
+  }
+}
 
-// Waits for child to end, with a descriptor of the process to wait on where
-// the kernel gives one, at most the time limit (for ever if it is 0), and
-// watching its memory every 10 ms if there is a memory limit; gives its
-// status and its use of resources.
-Waited waited(pid_t child, const Options& options, int& status, rusage& usage) {
-  const auto wait = [&](int flags) {
-    pid_t done;
-    while ((done = ::wait4(child, &status, flags, &usage)) < 0)
-      if (errno != EINTR)
-        throw std::runtime_error("waitpid failed");
-    return done == child;
-  };
-  if (options.time_limit <= 0 && options.memory_limit == 0) {
-    (void)wait(0);
-    return Waited::ended;
-  }
-  const auto deadline =
-      std::chrono::steady_clock::now() +
-      std::chrono::duration<double>(options.time_limit > 0 ? options.time_limit : 1e9);
-  const auto process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0U));
-  const long long step = options.memory_limit > 0 ? 10 : 60000;
-  Waited how = Waited::past_time;
-  for (;;) {
-    if (options.memory_limit > 0 && peak_memory(child) > options.memory_limit) {
-      how = Waited::past_memory;
-      break;
-    }
-    if (wait(WNOHANG)) {
-      how = Waited::ended;
-      break;
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-      break;
-    if (process >= 0) {
-      pollfd ready{process, POLLIN, 0};
-      (void)::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count() + 1, step)));
-    } else {
-      ::usleep(static_cast<useconds_t>(std::min<long long>(left.count() * 1000 + 1, 1000)));
-    }
-  }
-  if (process >= 0)
-    ::close(process);
-  return how;
+// The memory that a run holds: the peak of the program itself, or the sum
+// of what every process of its tree holds now, whichever is more.
+std::uint64_t tree_memory(pid_t top, pid_t program) {
+  pid_t tree[256];
+  const std::size_t count = descendants(top, tree, std::size(tree));
+  std::uint64_t now = top == program ? status_bytes(top, "VmRSS:") : 0;
+  for (std::size_t i = 0; i < count; ++i)
+    now += status_bytes(tree[i], "VmRSS:");
+  return std::max(now, status_bytes(program, "VmHWM:"));
 }
 
 // Whether a program that has ended went past the memory limit, by its own
@@ -276,7 +270,114 @@ std::string seconds(double limit) {
   return text;
 }
 
+// Whether each run gets a PID namespace of its own, found out at the first
+// run: as root, or as another user in a user namespace of its own, where
+// the kernel allows them (not under qemu-user, which refuses the flags).
+// In one, the end of the run's first process ends every process in it.
+std::atomic<int> namespaces{-1}; // -1 not yet known, 0 no, 1 yes
+
+// What the program's standard output or error has sent through its pipe,
+// read as it comes, at most one byte past the limit.
+struct Stream {
+  int fd = -1;
+  std::string text;
+  bool ended = false;
+};
+
+// Reads what the pipe holds now; returns whether the limit (if any) was
+// passed.
+bool drain(Stream& stream, std::uint64_t limit) {
+  char block[65536];
+  while (!stream.ended) {
+    const ssize_t n = ::read(stream.fd, block, sizeof block);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      stream.ended = n == 0 || errno != EAGAIN;
+      break;
+    }
+    auto keep = static_cast<std::size_t>(n);
+    if (limit > 0) {
+      const std::uint64_t most = limit + 1;
+      keep =
+          stream.text.size() >= most
+              ? 0
+              : static_cast<std::size_t>(std::min<std::uint64_t>(keep, most - stream.text.size()));
+    }
+    stream.text.append(block, keep);
+  }
+  return limit > 0 && stream.text.size() > limit;
+}
+
+// What the child of a contained run passes back when its program has ended:
+// its wait status and use of resources.
+struct Ended {
+  int status;
+  rusage usage;
+};
+
+// A fork that does not run this process's fork handlers: the child of a
+// process with other threads calls only system calls until it starts the
+// program. flags add namespaces to it.
+pid_t raw_fork(unsigned long flags) {
+  return static_cast<pid_t>(::syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, 0));
+}
+
+// The process's own number as the parent's PID namespace sees it, from
+// /proc/self; 0 where it cannot be read.
+pid_t outer_pid() {
+  char text[32];
+  const ssize_t n = ::readlink("/proc/self", text, sizeof text - 1);
+  pid_t pid = 0;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+    pid = pid * 10 + (text[i] - '0');
+  return pid;
+}
+
+// Writes text to the file at path, for the maps of a user namespace.
+bool write_to(const char* path, const char* text) {
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const auto length = static_cast<ssize_t>(std::strlen(text));
+  const bool written = ::write(fd, text, static_cast<std::size_t>(length)) == length;
+  ::close(fd);
+  return written;
+}
+
+// vfork, not fork: the child borrows this process's memory until it starts
+// the program, so that starts from several threads do not wait on one
+// another copying its page tables. The child calls only system calls on
+// what its caller made, and writes nothing of the parent's but errno. In a
+// function of its own, so that nothing of the caller's lives across it.
+template <class Start> [[gnu::noinline]] pid_t vforked(const Start& start_program) {
+  const pid_t child = ::vfork();
+  if (child == 0)
+    start_program(false); // it does not return
+  return child;
+}
+
 } // namespace
+
+std::string containment() {
+  if (namespaces.load() < 0) {
+    // A first run answers it; until then, whether one would be allowed.
+    const pid_t probe = raw_fork(CLONE_NEWPID | (::geteuid() == 0 ? 0 : CLONE_NEWUSER));
+    if (probe == 0)
+      ::_exit(0);
+    if (probe > 0) {
+      int status = 0;
+      (void)::waitpid(probe, &status, 0);
+    }
+    int unknown = -1;
+    namespaces.compare_exchange_strong(unknown, probe > 0 ? 1 : 0);
+  }
+  return namespaces.load() == 1
+             ? "each run in a PID namespace of its own: when its program ends, everything it "
+               "started ends with it"
+             : "each run in a process group of its own, killed when the run ends (this system "
+               "allows no PID namespace here)";
+}
 
 Run run_in(const fs::path& dir, const Program& program, const Options& options) {
   std::vector<std::string> command = program.launcher;
@@ -288,11 +389,6 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     arguments.push_back(word.data());
   arguments.push_back(nullptr);
 
-  // One folder for the standard streams of every run of this thread.
-  thread_local const TempDir capture;
-  const fs::path out_path = capture.path() / "stdout";
-  const fs::path err_path = capture.path() / "stderr";
-
   // What the child needs is made before the fork: the child of a process
   // that runs other threads may call only what is safe there (no heap).
   std::vector<std::string> variables = environment_with(options.environment);
@@ -303,27 +399,30 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   environment.push_back(nullptr);
   const std::string launcher_file =
       program.launcher.empty() ? "" : command_file(program.launcher.front());
+  char uid_map[64], gid_map[64];
+  (void)std::snprintf(uid_map, sizeof uid_map, "%u %u 1\n", ::geteuid(), ::geteuid());
+  (void)std::snprintf(gid_map, sizeof gid_map, "%u %u 1\n", ::getegid(), ::getegid());
 
-  // The child writes the error number of a start that failed here; a
-  // start that succeeds closes it.
-  int start_error[2];
-  if (::pipe2(start_error, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
-  // vfork, not fork: the child borrows this process's memory until it
-  // starts the program, so that starts from several threads do not wait on
-  // one another copying its page tables. The child calls only system calls
-  // on what was made above, and writes nothing of the parent's but errno.
-  const pid_t child = ::vfork();
-  if (child < 0)
-    throw std::runtime_error("fork failed");
-  if (child == 0) {
-    // A process group of its own, which a limit stops whole.
-    (void)::setpgid(0, 0);
+  // Standard output and error come back through pipes, read as they come:
+  // nothing of the runner's has a name that the program could reach.
+  // start_error: the child writes the error number of a start that failed
+  // here (in a PID namespace, first the program's number as seen from
+  // here); a start that succeeds closes it. ended: what the first process
+  // of a PID namespace says of its program.
+  int out_pipe[2], err_pipe[2], start_error[2], ended_pipe[2];
+  if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0 ||
+      ::pipe2(start_error, O_CLOEXEC) != 0 || ::pipe2(ended_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+
+  // The program's side: its streams, folder and limits, then the program
+  // itself; returns only if it could not be started, having said why.
+  const auto start_program = [&](bool contained) {
+    (void)::setpgid(0, 0); // a process group of its own, which a limit stops whole
+    if (!contained)
+      (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0 || ::chdir(dir.c_str()) < 0)
+    if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(out_pipe[1], 1) < 0 || ::dup2(err_pipe[1], 2) < 0 ||
+        ::chdir(dir.c_str()) < 0)
       ::_exit(127);
     // Nothing but the three standard streams reaches the program, whatever
     // the test runner left open (the pipe closes itself when it starts).
@@ -333,8 +432,15 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       for (int fd = 3; fd < 1024; ++fd)
         if (fd != report)
           ::close(fd);
+    if (contained) {
+      const pid_t self = outer_pid();
+      if (::write(report, &self, sizeof self) < 0)
+        ::_exit(127);
+    }
     if (options.output_limit > 0) {
-      const rlimit limit{options.output_limit, options.output_limit};
+      // One byte more than the limit may be written, so that a file of the
+      // limit's size is within it and one past it is seen.
+      const rlimit limit{options.output_limit + 1, options.output_limit + 1};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (options.max_open_files > 0) {
@@ -354,35 +460,178 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     if (!program.launcher.empty())
       ::execve(launcher_file.c_str(), arguments.data(), environment.data());
     else
-      start(options.start, program.path, file_name, arguments.data(), environment.data());
+      start(options.start, program.path, file_name, arguments.data(), environment.data(),
+            contained ? outer_pid() : ::getpid());
     const int error = errno;
     // Nothing more can be said if this write fails: the run then ends
     // with status 127 alone.
     if (::write(report, &error, sizeof error) < 0)
       ::_exit(127);
     ::_exit(127);
+  };
+
+  // Where the system allows it, the run's first process is the first of a
+  // PID namespace of its own: it starts the program, waits for it, kills
+  // every other process of the namespace, says how the program ended and
+  // exits. It dies with the runner's thread that started it, and all the
+  // namespace with it.
+  pid_t child = -1;
+  if (namespaces.load() != 0) {
+    const bool user = ::geteuid() != 0;
+    child = raw_fork(CLONE_NEWPID | (user ? CLONE_NEWUSER : 0));
+    if (child == 0) {
+      (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (user &&
+          (!write_to("/proc/self/setgroups", "deny") || !write_to("/proc/self/uid_map", uid_map) ||
+           !write_to("/proc/self/gid_map", gid_map)))
+        ::_exit(127);
+      const pid_t started = raw_fork(0);
+      if (started == 0)
+        start_program(true);
+      // Only the pipe of its report stays open here.
+      const int report = ::fcntl(ended_pipe[1], F_DUPFD_CLOEXEC, 1000);
+      if (report < 0 ||
+          ::syscall(SYS_close_range, 0U, static_cast<unsigned>(report) - 1, 0U) != 0 ||
+          ::syscall(SYS_close_range, static_cast<unsigned>(report) + 1, ~0U, 0U) != 0)
+        ::_exit(127);
+      // The program's end is waited for without taking its status, so that
+      // every other process of the namespace is gone before any of them
+      // can see that it ended; then its status.
+      siginfo_t end{};
+      while (started > 0 &&
+             ::waitid(P_PID, static_cast<id_t>(started), &end, WEXITED | WNOWAIT) < 0 &&
+             errno == EINTR) {
+      }
+      (void)::kill(-1, SIGKILL);
+      Ended ended{};
+      while (started > 0 && ::wait4(started, &ended.status, 0, &ended.usage) < 0 &&
+             errno == EINTR) {
+      }
+      if (started > 0 && ::write(report, &ended, sizeof ended) < 0)
+        ::_exit(127);
+      ::_exit(0);
+    }
+    int unknown = -1;
+    namespaces.compare_exchange_strong(unknown, child > 0 ? 1 : 0);
   }
-  (void)::setpgid(child, child);
-  ::close(start_error[1]);
+  const bool contained = child > 0;
+  if (!contained)
+    child = vforked(start_program);
+  if (child < 0)
+    throw std::runtime_error(std::string("cannot start a process: ") + std::strerror(errno));
+  if (!contained)
+    (void)::setpgid(child, child);
+  for (const int fd : {out_pipe[1], err_pipe[1], start_error[1], ended_pipe[1]})
+    ::close(fd);
+  const auto read_int = [&](int& value) {
+    ssize_t n;
+    while ((n = ::read(start_error[0], &value, sizeof value)) < 0 && errno == EINTR) {
+    }
+    return n == sizeof value;
+  };
+  pid_t started = child;
   int error = 0;
-  const bool not_started = ::read(start_error[0], &error, sizeof error) == sizeof error;
+  bool not_started = false;
+  if (contained && !read_int(started)) {
+    started = 0;
+    not_started = true;
+    error = ECHILD;
+  }
+  if (!not_started)
+    not_started = read_int(error);
   ::close(start_error[0]);
 
+  Stream out{out_pipe[0], {}, false}, err{err_pipe[0], {}, false};
+  for (const int fd : {out.fd, err.fd})
+    (void)::fcntl(fd, F_SETFL, O_NONBLOCK);
+  // Waits for the first process to end, at most the time limit (for ever if
+  // it is 0), reading the streams as they come and watching the memory
+  // every 10 ms if there is a memory limit.
+  enum class Waited { ended, past_time, past_memory, past_output } how = Waited::past_time;
+  std::string past_output;
   int status = 0;
   rusage usage{};
-  Run run;
-  const Waited how = waited(child, options, status, usage);
-  if (how != Waited::ended) {
-    // Past a limit: the program and everything it started go.
-    (void)::kill(-child, SIGKILL);
-    (void)::kill(child, SIGKILL);
-    Options no_limit;
-    (void)waited(child, no_limit, status, usage);
+  const auto deadline =
+      std::chrono::steady_clock::now() +
+      std::chrono::duration<double>(options.time_limit > 0 ? options.time_limit : 1e9);
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0U));
+  const long long step = options.memory_limit > 0 || process < 0 ? 10 : 60000;
+  const auto ended_now = [&] {
+    pid_t done;
+    while ((done = ::wait4(child, &status, WNOHANG, &usage)) < 0 && errno == EINTR) {
+    }
+    return done == child;
+  };
+  for (;;) {
+    if (drain(out, options.output_limit) || drain(err, options.output_limit)) {
+      how = Waited::past_output;
+      past_output = out.text.size() > options.output_limit ? "standard output" : "standard error";
+      break;
+    }
+    if (options.memory_limit > 0 && started > 0 &&
+        tree_memory(child, started) > options.memory_limit) {
+      how = Waited::past_memory;
+      break;
+    }
+    if (ended_now()) {
+      how = Waited::ended;
+      break;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      break;
+    pollfd ready[3] = {{out.ended ? -1 : out.fd, POLLIN, 0},
+                       {err.ended ? -1 : err.fd, POLLIN, 0},
+                       {process, POLLIN, 0}};
+    (void)::poll(ready, 3, static_cast<int>(std::min<long long>(left.count() + 1, step)));
   }
+  if (process >= 0)
+    ::close(process);
+  // However the run ended, nothing it started outlives it: in a PID
+  // namespace its first process takes every other with it; else the
+  // program's process group goes.
+  if (!contained)
+    (void)::kill(-child, SIGKILL);
+  if (how != Waited::ended) {
+    (void)::kill(child, SIGKILL);
+    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+  }
+  if (contained) {
+    Ended ended{};
+    if (how == Waited::ended) {
+      if (::read(ended_pipe[0], &ended, sizeof ended) == sizeof ended) {
+        status = ended.status;
+        usage = ended.usage;
+      } else {
+        not_started = true; // its first process could not start it
+      }
+    }
+  }
+  ::close(ended_pipe[0]);
+  // The rest of the streams: to their end where nothing of the run is left
+  // to hold them (for a second at most), else what they hold now.
+  for (Stream* stream : {&out, &err}) {
+    for (int wait = 0; contained && wait < 10 && !stream->ended; ++wait) {
+      pollfd ready{stream->fd, POLLIN, 0};
+      (void)::poll(&ready, 1, 100);
+      (void)drain(*stream, options.output_limit);
+    }
+    if (drain(*stream, options.output_limit) && how == Waited::ended) {
+      how = Waited::past_output;
+      past_output = stream == &out ? "standard output" : "standard error";
+    }
+    ::close(stream->fd);
+  }
+
+  Run run;
   if (how == Waited::past_time) {
     run.ended = "time limit exceeded (" + seconds(options.time_limit) + ")";
   } else if (how == Waited::past_memory || past_memory(usage, options.memory_limit)) {
     run.ended = "memory limit exceeded";
+  } else if (how == Waited::past_output) {
+    run.ended = "output limit exceeded (file " + past_output + ")";
   } else if (not_started) {
     run.ended = start_failure(error);
   } else if (WIFSIGNALED(status)) {
@@ -390,23 +639,68 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
                 signal_name(WTERMSIG(status)) + ")";
   }
   if (options.output_limit > 0 && (run.ended.empty() || run.ended.rfind("killed", 0) == 0)) {
-    // A file that reached the limit was cut there: the program was stopped
-    // by it (SIGXFSZ), or told that its file is too large.
-    const std::pair<fs::path, std::string> written[] = {{dir / program.output, program.output},
-                                                        {out_path, "standard output"},
-                                                        {err_path, "standard error"}};
-    for (const auto& [path, name] : written) {
-      std::error_code no_file;
-      if (fs::file_size(path, no_file) >= options.output_limit && !no_file) {
-        run.ended = "output limit exceeded (file " + name + ")";
+    // A file past the limit was cut there: the program was stopped by it
+    // (SIGXFSZ), or told that its file is too large. Its output file, or
+    // another that it wrote in its folder.
+    std::error_code no_file;
+    fs::path past;
+    if (fs::file_size(dir / program.output, no_file) > options.output_limit && !no_file)
+      past = program.output;
+    for (const auto& entry : fs::directory_iterator(dir, no_file))
+      if (past.empty() && entry.is_regular_file(no_file) &&
+          entry.file_size(no_file) > options.output_limit)
+        past = entry.path().filename();
+    if (!past.empty())
+      run.ended = "output limit exceeded (file " + text_of(past) + ")";
+    else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+      run.ended = "output limit exceeded (a file outside its folder)";
+  }
+  run.status = WIFEXITED(status) && run.ended.empty() ? WEXITSTATUS(status) : -1;
+  run.out = std::move(out.text);
+  run.err = std::move(err.text);
+  return run;
+}
+
+std::optional<std::string> read_output(const fs::path& path, std::uint64_t limit,
+                                       std::string& problem) {
+  // Never through a link, never waiting on a FIFO, and a regular file only.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP)
+      problem = "the output file is a symbolic link";
+    else if (errno != ENOENT)
+      problem = std::string("the output file cannot be read: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat about {};
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &about) != 0)
+    problem = std::string("the output file cannot be read: ") + std::strerror(errno);
+  else if (S_ISDIR(about.st_mode))
+    problem = "the output file is a folder";
+  else if (S_ISFIFO(about.st_mode))
+    problem = "the output file is a FIFO";
+  else if (!S_ISREG(about.st_mode))
+    problem = "the output file is not a regular file";
+  else {
+    bytes.emplace();
+    char block[65536];
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) != 0;) {
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0) {
+        problem = std::string("the output file cannot be read: ") + std::strerror(errno);
+        break;
+      }
+      bytes->append(block, static_cast<std::size_t>(n));
+      if (limit > 0 && bytes->size() > limit) {
+        problem = "output limit exceeded (file " + text_of(path.filename()) + ")";
         break;
       }
     }
   }
-  run.status = WIFEXITED(status) && run.ended.empty() ? WEXITSTATUS(status) : -1;
-  run.out = read_file(out_path).value_or("");
-  run.err = read_file(err_path).value_or("");
-  return run;
+  ::close(fd);
+  return bytes;
 }
 
 } // namespace e2e

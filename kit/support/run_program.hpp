@@ -20,8 +20,8 @@ namespace e2e {
 
 struct Run {
   int status = -1; // the exit status, or -1 if the program did not exit
-  std::string out; // what it wrote to standard output
-  std::string err; // what it wrote to standard error
+  std::string out; // what it wrote to standard output (at most one byte past the output limit)
+  std::string err; // what it wrote to standard error (likewise)
   // How the run ended where it did not exit on its own, as a judge names
   // it: "killed by signal 11 (SIGSEGV)", "exception 0xC0000005 (access
   // violation)", "time limit exceeded (2 s)", "output limit exceeded (file
@@ -63,12 +63,12 @@ struct Options {
   // A judge's limits, 0 for none: the wall time, after which the run is
   // stopped with everything it started; the bytes of each file that it
   // writes (its output file, standard output, standard error), past which
-  // it is stopped too; and its peak memory, watched every 10 ms while it
-  // runs and once more when it has ended, past which it is stopped. Under
-  // a launcher they bind the launcher's whole tree (for memory: the
-  // process started and those it waited for). Memory is the resident set
-  // on Linux; on Windows the larger of the process's peak working set and
-  // the job's peak committed memory.
+  // it is stopped too; and its memory, watched every 10 ms while it runs
+  // and once more when it has ended, past which it is stopped. Under a
+  // launcher they bind the launcher's whole tree. Memory is on Linux the
+  // larger of the program's peak resident set and what its whole tree
+  // holds at a look; on Windows the larger of the process's peak working
+  // set and the job's peak committed memory.
   double time_limit = 0;          // seconds
   std::uint64_t output_limit = 0; // bytes
   std::uint64_t memory_limit = 0; // bytes
@@ -90,6 +90,18 @@ void for_each_index(std::size_t count, unsigned jobs, const std::function<void(s
 
 // Runs program with dir as its working directory.
 Run run_in(const std::filesystem::path& dir, const Program& program, const Options& options = {});
+
+// How the runs of this process are held, as a sentence: what ends with a
+// run, and how.
+std::string containment();
+
+// The output file that a run left at path, read as a judge reads it: never
+// through a link, never waiting, a regular file only, and at most one byte
+// past limit (if not 0). Nothing where there is no file; problem says what
+// is wrong with one that is not a regular file, cannot be read, or is past
+// the limit.
+std::optional<std::string> read_output(const std::filesystem::path& path, std::uint64_t limit,
+                                       std::string& problem);
 
 struct Result {
   Run run;

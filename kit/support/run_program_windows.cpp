@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -198,7 +199,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
         run.ended = text;
       }
       for (const auto& [path, name] : written)
-        if (run.ended.empty() && options.output_limit > 0 && size_of(path) >= options.output_limit)
+        if (run.ended.empty() && options.output_limit > 0 && size_of(path) > options.output_limit)
           run.ended = "output limit exceeded (file " + name + ")";
       if (!run.ended.empty()) {
         if (job != nullptr)
@@ -231,9 +232,50 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   }
   if (job != nullptr)
     ::CloseHandle(job);
-  run.out = read_file(out_path).value_or("");
-  run.err = read_file(err_path).value_or("");
+  std::string problem;
+  run.out = read_output(out_path, options.output_limit, problem).value_or("");
+  run.err = read_output(err_path, options.output_limit, problem).value_or("");
   return run;
+}
+
+std::string containment() {
+  return "each run in a job object of its own, which ends every process it started when the "
+         "run ends";
+}
+
+std::optional<std::string> read_output(const fs::path& path, std::uint64_t limit,
+                                       std::string& problem) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (!fs::exists(status))
+    return std::nullopt;
+  if (fs::is_symlink(status)) {
+    problem = "the output file is a symbolic link";
+    return std::nullopt;
+  }
+  if (fs::is_directory(status)) {
+    problem = "the output file is a folder";
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    problem = "the output file is not a regular file";
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    problem = "the output file cannot be read";
+    return std::nullopt;
+  }
+  std::string bytes;
+  char block[65536];
+  while (file.read(block, sizeof block) || file.gcount() > 0) {
+    bytes.append(block, static_cast<std::size_t>(file.gcount()));
+    if (limit > 0 && bytes.size() > limit) {
+      problem = "output limit exceeded (file " + text_of(path.filename()) + ")";
+      break;
+    }
+  }
+  return bytes;
 }
 
 } // namespace e2e

@@ -325,6 +325,199 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
   EXPECT_NE(release.out.find("2 passed, 0 failed"), std::string::npos) << release.out;
 }
 
+// Programs that try to outlive their run or to reach the judge's own files,
+// as shell scripts of their own (Linux: a Windows runner's job object is
+// the system's own). Each answers its case right and then misbehaves; the
+// case's verdict, what is left running, and the files outside the run
+// show whether the runner held it. marker names the processes each leaves.
+TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "the hostile programs are shell scripts, which only Linux runs";
+  e2e::TempDir dir;
+  const std::filesystem::path cases = dir.path() / "cases";
+  std::filesystem::create_directories(cases / "digitsum");
+  e2e::write_file(cases / "digitsum" / "one.in", "2 3 4\n");
+  e2e::write_file(cases / "digitsum" / "one.out", "6");
+  e2e::write_file(cases / "digitsum" / "two.in", "1 1 1\n");
+  e2e::write_file(cases / "digitsum" / "two.out", "1");
+  // A file of the judge's, outside every run: nothing may change or show it.
+  const std::filesystem::path victim = dir.path() / "judge file";
+  e2e::write_file(victim, "the judge's own bytes\n");
+  const std::string answer = "case $(cat sum.in) in '2 3 4') printf 6 ;; *) printf 1 ;; esac";
+  const struct {
+    const char* name;
+    std::string script;  // after the answer, in sum.out unless it says otherwise
+    const char* verdict; // in both cases' lines; nullptr: both pass
+  } rows[] = {
+      {"a child left running", "SLEEP 30 &", nullptr},
+      {"a child in a session of its own", "setsid SLEEP 30 &", nullptr},
+      {"a thousand children", "i=0; while [ $i -lt 1000 ]; do SLEEP 30 & i=$((i + 1)); done",
+       nullptr},
+      {"standard output written once it has ended",
+       "(trap '' TERM; while kill -0 $$ 2>/dev/null; do :; done; while :; do printf x; done) &",
+       nullptr},
+      {"its standard output's file replaced by a link to the judge's",
+       "target=$(readlink /proc/$$/fd/1); rm -f \"$target\"; ln -s " + quoted(victim.string()) +
+           " \"$target\" 2>/dev/null; exit 0",
+       nullptr},
+      {"the output file a link to /dev/zero", "rm sum.out; ln -s /dev/zero sum.out",
+       "the output file is a symbolic link"},
+      {"the output file a FIFO", "rm sum.out; mkfifo sum.out", "the output file is a FIFO"},
+      {"the output file a folder", "rm sum.out; mkdir sum.out", "the output file is a folder"},
+  };
+  for (const auto& row : rows) {
+    // SLEEP is sleep by a name of the row's own, which pgrep finds.
+    const std::string marker = "marker-" + std::to_string(&row - rows) + "-sleep";
+    const std::filesystem::path sleep = dir.path() / marker;
+    std::string sleep_file = shell("command -v sleep").out;
+    sleep_file.erase(sleep_file.find_last_not_of('\n') + 1);
+    std::filesystem::create_symlink(sleep_file, sleep);
+    std::string script = row.script;
+    for (std::size_t at; (at = script.find("SLEEP")) != std::string::npos;)
+      script.replace(at, 5, quoted(sleep.string()));
+    const std::filesystem::path program = dir.path() / ("program-" + marker);
+    std::string text = "#!/bin/sh\n";
+    text.append(answer).append(" > sum.out\n").append(script).append("\n");
+    e2e::write_file(program, text);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const Ran ran =
+        shell(quoted(RUNNER) + " --jobs 1 --time-limit 10 --cases " + quoted(cases.string()) +
+              " --only digitsum --digitsum " + quoted(program.string()));
+    if (row.verdict == nullptr) {
+      EXPECT_EQ(ran.status, 0) << row.name << ": " << ran.out;
+      EXPECT_NE(ran.out.find("2 passed, 0 failed"), std::string::npos)
+          << row.name << ": " << ran.out;
+    } else {
+      EXPECT_EQ(ran.status, 1) << row.name << ": " << ran.out;
+      EXPECT_NE(ran.out.find("0 passed, 2 failed"), std::string::npos)
+          << row.name << ": " << ran.out;
+      EXPECT_NE(ran.out.find(row.verdict), std::string::npos) << row.name << ": " << ran.out;
+    }
+    EXPECT_EQ(ran.out.find("judge's own"), std::string::npos) << row.name << ": " << ran.out;
+    EXPECT_EQ(e2e::read_file(victim), "the judge's own bytes\n") << row.name;
+    // ([m]arker: not the shell's own command line, which names it.)
+    const Ran left =
+        shell("pgrep -f '[" + marker.substr(0, 1) + "]" + marker.substr(1) + "' | wc -l");
+    EXPECT_EQ(left.out, "0\n") << row.name << ": processes left running";
+    (void)shell("pkill -9 -f '[" + marker.substr(0, 1) + "]" + marker.substr(1) + "'");
+  }
+}
+
+// The runner's own failures are its own: a temporary folder that is full
+// or read-only, or a save folder that cannot be written, end it with a
+// message and status 2, never with a verdict on a program; a difference
+// that it found is printed before the save that fails. Each in a mount
+// namespace of its own, on a small tmpfs (root only: root writes wherever
+// the permissions say no).
+TEST(RunnerFailures, AFullOrReadOnlyFolderIsTheRunnersOwnFailure) {
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "the folders are Linux's tmpfs, in a mount namespace";
+  // NOLINTNEXTLINE(cert-env33-c): a fixed command line
+  if (std::system("unshare -m true 2>/dev/null") != 0)
+    GTEST_SKIP() << "cannot arise here: a mount namespace of its own needs root";
+  e2e::TempDir dir;
+  const std::string folder = (dir.path() / "small folder").string();
+  std::filesystem::create_directories(folder);
+  const std::string runner = quoted(RUNNER) + " --reference " + quoted(RELEASE);
+  const std::string random =
+      runner + " --random 50 --seed 20261220 --only digitsum --digitsum " + quoted(DIGITSUM_32_BIT);
+  const struct {
+    const char* name;
+    std::string command; // run by sh in the namespace, @F@ the small folder
+    bool found;          // a difference is found, and printed, before the failure
+  } rows[] = {
+      {"a read-only temporary folder",
+       "mount -t tmpfs -o ro,size=1m tmpfs @F@ && TMPDIR=@F@ " + runner + " --only digitsum " +
+           quoted(RELEASE),
+       false},
+      {"a full temporary folder",
+       "mount -t tmpfs -o size=64k tmpfs @F@ && { head -c 1048576 /dev/zero >@F@/fill; true; } && "
+       "TMPDIR=@F@ " +
+           runner + " --only digitsum " + quoted(RELEASE),
+       false},
+      {"a save folder that cannot be written",
+       "mount -t tmpfs -o ro,size=1m tmpfs @F@ && " + random + " --save @F@/found", true},
+  };
+  for (const auto& row : rows) {
+    std::string command = row.command;
+    for (std::size_t at; (at = command.find("@F@")) != std::string::npos;)
+      command.replace(at, 3, quoted(folder));
+    const std::filesystem::path script = dir.path() / "run";
+    e2e::write_file(script, command + "\n");
+    const Ran ran = shell("unshare -m sh " + quoted(script.string()));
+    EXPECT_EQ(ran.status, 2) << row.name << ": " << ran.out;
+    EXPECT_NE(ran.out.find("contest-programs-check: "), std::string::npos)
+        << row.name << ": " << ran.out;
+    EXPECT_NE(ran.out.find(folder), std::string::npos)
+        << row.name << ": the path not named: " << ran.out;
+    EXPECT_EQ(ran.out.find(" failed"), std::string::npos) << row.name << ": a verdict: " << ran.out;
+    EXPECT_EQ(ran.out.find("DIFFERENT digitsum") != std::string::npos, row.found)
+        << row.name << ": " << ran.out;
+  }
+}
+
+// A reference that loops or crashes is named as the failure it is: the
+// random mode and --generate stop with status 2 and the input, and nothing
+// is written as the reference's results.
+TEST(RunnerFailures, AFailingReferenceIsNamedAndNothingIsTakenFromIt) {
+  e2e::TempDir dir;
+  const std::string suffix = e2e::windows_programs ? ".exe" : "";
+  for (const auto& [name, program] :
+       {std::pair{"loops", DIGITSUM_LOOPS}, {"crashes", DIGITSUM_CRASHES}}) {
+    const std::filesystem::path reference = dir.path() / name;
+    std::filesystem::create_directories(reference);
+    std::filesystem::copy_file(program, reference / ("digitsum" + suffix));
+    const std::string options =
+        "--only digitsum --time-limit 0.5 --reference " + quoted(reference.string());
+    const Ran random =
+        runner("--random 20 --seed 3 --save " + quoted((dir.path() / name / "found").string()) +
+               " " + options + " " + quoted(RELEASE));
+    EXPECT_EQ(random.status, 2) << name << ": " << random.out;
+    EXPECT_NE(random.out.find("the reference digitsum on input 1 of seed 3: "), std::string::npos)
+        << name << ": " << random.out;
+    EXPECT_EQ(random.out.find("DIFFERENT"), std::string::npos) << name << ": " << random.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / name / "found")) << name;
+    const std::filesystem::path data = dir.path() / name / "data";
+    const Ran generated = runner("--generate 5 " + quoted(data.string()) + " --seed 3 " + options);
+    EXPECT_EQ(generated.status, 2) << name << ": " << generated.out;
+    EXPECT_NE(generated.out.find("the reference digitsum on input "), std::string::npos)
+        << name << ": " << generated.out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+      if (entry.path().filename() == "status") {
+        EXPECT_EQ(e2e::read_file(entry.path()), "0\n") << name << ": " << entry.path();
+      }
+    }
+  }
+}
+
+// Two --generate runs into one new folder: one takes it, the other is
+// refused, and the folder holds the data of one seed only.
+TEST(GenerateMode, TwoRunsIntoOneFolderCannotMix) {
+  e2e::TempDir dir;
+  const std::filesystem::path data = dir.path() / "data";
+  std::string command;
+  for (const char* seed : {"1", "2"}) {
+    for (const std::string& word : e2e::launcher())
+      command += quoted(word) + " ";
+    command += quoted(RUNNER) + " --reference " + quoted(RELEASE) + " --generate 100 " +
+               quoted(data.string()) + " --seed " + seed + " >" +
+               quoted((dir.path() / seed).string()) + " 2>&1; echo \"status $?\" >>" +
+               quoted((dir.path() / seed).string()) + " & ";
+  }
+  (void)shell(command + "wait");
+  const std::string first = e2e::read_file(dir.path() / "1").value_or("");
+  const std::string second = e2e::read_file(dir.path() / "2").value_or("");
+  const bool first_won = first.find("status 0") != std::string::npos;
+  EXPECT_NE(first_won, second.find("status 0") != std::string::npos) << first << "\n" << second;
+  EXPECT_NE((first_won ? second : first).find("status 2"), std::string::npos) << first << second;
+  std::set<std::string> seeds;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "cases"))
+    if (entry.is_regular_file())
+      seeds.insert(entry.path().filename().string().substr(0, 7));
+  EXPECT_EQ(seeds, std::set<std::string>{first_won ? "seed_1_" : "seed_2_"});
+  EXPECT_FALSE(std::filesystem::exists(data / ".contest-programs-check-generating"));
+}
+
 TEST(RandomMode, FindsNoDifferenceInTheReleaseItself) {
   const Ran ran = runner("--random " + std::to_string(inputs) + " --seed 5 " + quoted(RELEASE));
   EXPECT_EQ(ran.status, 0) << ran.out;
