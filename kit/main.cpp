@@ -1048,6 +1048,7 @@ int main(int argc, char** argv) {
   setup.keep_going = keep_going;
   setup.shrink_runs = shrink_runs;
   setup.ignore_location = ignore_location;
+  e2e::end_runs_when_interrupted();
   // A failure of the runner's own (a file or folder it cannot make or
   // write, a reference that fails) ends it with what failed and status 2,
   // never with a verdict on a program.

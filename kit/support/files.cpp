@@ -4,7 +4,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 namespace e2e {
@@ -17,6 +19,28 @@ fs::path path_of(const std::string& utf8) {
 std::string text_of(const fs::path& path) {
   const std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());
+}
+
+namespace {
+
+// The TempDirs that exist, for remove_temporary_folders.
+std::mutex folders_lock;
+std::set<fs::path>& folders() {
+  static std::set<fs::path> made;
+  return made;
+}
+
+} // namespace
+
+std::size_t remove_temporary_folders() {
+  // The lock is kept: no folder is made or removed after this.
+  folders_lock.lock();
+  std::size_t removed = 0;
+  for (const fs::path& folder : folders()) {
+    std::error_code ignored;
+    removed += fs::remove_all(folder, ignored) != static_cast<std::uintmax_t>(-1) ? 1 : 0;
+  }
+  return removed;
 }
 
 // create_directory makes the directory only if no other has its name, so a
@@ -34,6 +58,8 @@ TempDir::TempDir() {
     if (fs::create_directory(candidate, last_error)) {
       fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace);
       path_ = candidate;
+      const std::lock_guard<std::mutex> hold(folders_lock);
+      folders().insert(path_);
       return;
     }
     if (last_error)
@@ -44,6 +70,10 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  {
+    const std::lock_guard<std::mutex> hold(folders_lock);
+    folders().erase(path_);
+  }
   std::error_code ignored;
   if (fs::remove_all(path_, ignored) != static_cast<std::uintmax_t>(-1) &&
       !fs::exists(path_, ignored))

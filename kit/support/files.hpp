@@ -29,6 +29,11 @@ private:
 std::filesystem::path path_of(const std::string& utf8);
 std::string text_of(const std::filesystem::path& path);
 
+// Removes every TempDir that exists now and holds back new ones, for a
+// process that is about to end without running their destructors (an
+// interrupted runner). Returns how many it removed.
+std::size_t remove_temporary_folders();
+
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes, or nothing if it does not exist.
 std::optional<std::string> read_file(const std::filesystem::path& path);

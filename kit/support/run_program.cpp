@@ -14,7 +14,9 @@
 #include <malloc.h>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
+#include <set>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -345,6 +347,24 @@ bool write_to(const char* path, const char* text) {
   return written;
 }
 
+// The first processes of the runs now running, which an interruption kills.
+std::mutex running_lock;
+std::set<pid_t>& running() {
+  static std::set<pid_t> started;
+  return started;
+}
+
+// The signals that interrupt the runner: blocked in every thread of it and
+// taken by one of its own, but never in a program, which starts with none
+// blocked.
+sigset_t interruptions() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    sigaddset(&set, signal);
+  return set;
+}
+
 // vfork, not fork: the child borrows this process's memory until it starts
 // the program, so that starts from several threads do not wait on one
 // another copying its page tables. The child calls only system calls on
@@ -358,6 +378,33 @@ template <class Start> [[gnu::noinline]] pid_t vforked(const Start& start_progra
 }
 
 } // namespace
+
+void end_runs_when_interrupted() {
+  static const sigset_t set = interruptions();
+  if (::pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
+    return;
+  std::thread([] {
+    int signal = 0;
+    while (::sigwait(&set, &signal) != 0) {
+    }
+    {
+      // The lock is kept: no run is added after this.
+      running_lock.lock();
+      for (const pid_t child : running()) {
+        (void)::kill(-child, SIGKILL);
+        (void)::kill(child, SIGKILL);
+      }
+    }
+    const std::size_t removed = remove_temporary_folders();
+    std::fflush(stdout);
+    (void)std::fprintf(stderr,
+                       "contest-programs-check: interrupted by %s: every run stopped, %zu "
+                       "temporary folder%s removed\n",
+                       signal_name(signal).c_str(), removed, removed == 1 ? "" : "s");
+    std::fflush(stderr);
+    ::_exit(128 + signal);
+  }).detach();
+}
 
 std::string containment() {
   if (namespaces.load() < 0) {
@@ -416,7 +463,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
 
   // The program's side: its streams, folder and limits, then the program
   // itself; returns only if it could not be started, having said why.
+  sigset_t no_signals;
+  sigemptyset(&no_signals);
   const auto start_program = [&](bool contained) {
+    (void)::sigprocmask(SIG_SETMASK, &no_signals, nullptr);
     (void)::setpgid(0, 0); // a process group of its own, which a limit stops whole
     if (!contained)
       (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -521,6 +571,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     throw std::runtime_error(std::string("cannot start a process: ") + std::strerror(errno));
   if (!contained)
     (void)::setpgid(child, child);
+  {
+    const std::lock_guard<std::mutex> hold(running_lock);
+    running().insert(child);
+  }
   for (const int fd : {out_pipe[1], err_pipe[1], start_error[1], ended_pipe[1]})
     ::close(fd);
   const auto read_int = [&](int& value) {
@@ -597,6 +651,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     (void)::kill(child, SIGKILL);
     while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+  }
+  {
+    const std::lock_guard<std::mutex> hold(running_lock);
+    running().erase(child);
   }
   if (contained) {
     Ended ended{};

@@ -95,6 +95,13 @@ Run run_in(const std::filesystem::path& dir, const Program& program, const Optio
 // run, and how.
 std::string containment();
 
+// From now on, an interruption (SIGINT, SIGTERM or SIGHUP; on Windows
+// Ctrl-C, Ctrl-Break or the console's closing) ends every run at once,
+// removes the temporary folders, prints what happened on standard error and
+// ends the process with 128 and the signal's number (130, 143, 129; on
+// Windows 130). Called once, before the first run.
+void end_runs_when_interrupted();
+
 // The output file that a run left at path, read as a judge reads it: never
 // through a link, never waiting, a regular file only, and at most one byte
 // past limit (if not 0). Nothing where there is no file; problem says what

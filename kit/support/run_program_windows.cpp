@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -58,6 +59,29 @@ void for_each_index(std::size_t count, unsigned /*jobs*/,
 }
 
 namespace {
+
+// The job of the run now running, which an interruption ends.
+std::mutex running_lock;
+HANDLE running_job = nullptr;
+
+BOOL WINAPI interrupted(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+    return FALSE;
+  running_lock.lock(); // kept: no run starts after this
+  if (running_job != nullptr)
+    (void)::TerminateJobObject(running_job, 1);
+  const std::size_t removed = remove_temporary_folders();
+  std::fflush(stdout);
+  (void)std::fprintf(stderr,
+                     "contest-programs-check: interrupted by %s: every run stopped, %u temporary "
+                     "folder%s removed\n",
+                     event == CTRL_C_EVENT       ? "Ctrl-C"
+                     : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
+                                                 : "the console's closing",
+                     static_cast<unsigned>(removed), removed == 1 ? "" : "s");
+  std::fflush(stderr);
+  ::ExitProcess(130);
+}
 
 // A word of a command line, quoted as the C runtime splits it again.
 std::wstring quoted(const std::wstring& word) {
@@ -174,8 +198,11 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   ::CloseHandle(startup.hStdError);
   Run run;
   if (started) {
-    if (job != nullptr)
+    if (job != nullptr) {
       (void)::AssignProcessToJobObject(job, process.hProcess);
+      const std::lock_guard<std::mutex> hold(running_lock);
+      running_job = job;
+    }
     ::ResumeThread(process.hThread);
     // Waits in steps, to watch the files' sizes and the memory against the
     // limits.
@@ -230,8 +257,11 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
                     ? "cannot start: not a program of this machine (wrong machine type)"
                     : "cannot start: error " + std::to_string(start_error);
   }
-  if (job != nullptr)
+  if (job != nullptr) {
+    const std::lock_guard<std::mutex> hold(running_lock);
+    running_job = nullptr;
     ::CloseHandle(job);
+  }
   std::string problem;
   run.out = read_output(out_path, options.output_limit, problem).value_or("");
   run.err = read_output(err_path, options.output_limit, problem).value_or("");
@@ -242,6 +272,8 @@ std::string containment() {
   return "each run in a job object of its own, which ends every process it started when the "
          "run ends";
 }
+
+void end_runs_when_interrupted() { (void)::SetConsoleCtrlHandler(interrupted, TRUE); }
 
 std::optional<std::string> read_output(const fs::path& path, std::uint64_t limit,
                                        std::string& problem) {

@@ -490,6 +490,39 @@ TEST(RunnerFailures, AFailingReferenceIsNamedAndNothingIsTakenFromIt) {
   }
 }
 
+// An interrupted runner stops every run, removes its temporary folders,
+// says so and ends with 128 and the signal's number, whatever it was doing.
+TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "Linux's signals; the Windows runner takes Ctrl-C from its console";
+  e2e::TempDir dir;
+  const std::filesystem::path cases = dir.path() / "cases";
+  std::filesystem::create_directories(cases / "digitsum");
+  for (const char* name : {"one", "two", "three"})
+    e2e::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
+  const std::filesystem::path temporary = dir.path() / "tmp";
+  const struct {
+    const char* signal;
+    int status;
+  } rows[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
+  for (const auto& row : rows) {
+    std::filesystem::create_directories(temporary);
+    const Ran ran =
+        shell("TMPDIR=" + quoted(temporary.string()) + " " + quoted(RUNNER) +
+              " --time-limit 20 --cases " + quoted(cases.string()) +
+              " --only digitsum --digitsum " + quoted(DIGITSUM_LOOPS) + " 2>&1 & sleep 1; kill -" +
+              row.signal + " $!; wait $!; echo \"status $?\"");
+    EXPECT_NE(ran.out.find("status " + std::to_string(row.status)), std::string::npos)
+        << row.signal << ": " << ran.out;
+    EXPECT_NE(ran.out.find(std::string("interrupted by SIG") + row.signal + ": every run stopped"),
+              std::string::npos)
+        << row.signal << ": " << ran.out;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << row.signal << ": folders left";
+    const Ran left = shell("pgrep -f " + quoted(DIGITSUM_LOOPS) + " | wc -l");
+    EXPECT_EQ(left.out, "0\n") << row.signal << ": runs left running";
+  }
+}
+
 // Two --generate runs into one new folder: one takes it, the other is
 // refused, and the folder holds the data of one seed only.
 TEST(GenerateMode, TwoRunsIntoOneFolderCannotMix) {
