@@ -41,6 +41,8 @@
 //                   (default: the runner's own release)
 //   --time-limit S  the wall time of each run (default 30 s); past it the run
 //                   is stopped with everything it started
+//   --cpu-limit S   the processor time of each run's processes together
+//                   (default: none); past it the run is stopped
 //   --output-limit B the most bytes of each file that a run writes
 //                   (default 16 MiB); a run that writes more is stopped
 //   --memory-limit M the peak memory of each run in MiB (default: none);
@@ -151,6 +153,10 @@ int help() {
                "                     (default: this release's own)\n"
                "  --time-limit S     the wall time of each run, in seconds, fractions too; a run\n"
                "                     past it is stopped with all it started (default: 30)\n"
+               "  --cpu-limit S      the processor time of each run, its every process together,\n"
+               "                     in seconds, fractions too; a run past it is stopped\n"
+               "                     (default: none; the same verdicts however loaded the\n"
+               "                     machine, with --time-limit as the guard against sleeping)\n"
                "  --output-limit B   the most bytes of each file a run writes (its output file,\n"
                "                     standard output and error); a run that writes more is\n"
                "                     stopped (default: 16777216)\n"
@@ -799,6 +805,11 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
       (void)std::snprintf(seconds, sizeof seconds, "%g", limits.time_limit);
       replay.append(" --time-limit ").append(seconds);
     }
+    if (limits.processor_time_limit > 0) {
+      char seconds[32];
+      (void)std::snprintf(seconds, sizeof seconds, "%g", limits.processor_time_limit);
+      replay.append(" --cpu-limit ").append(seconds);
+    }
     if (limits.output_limit != default_output_limit)
       replay.append(" --output-limit ").append(std::to_string(limits.output_limit));
     if (limits.memory_limit > 0)
@@ -943,10 +954,10 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
-    static const std::set<std::string> options = {"--cases",    "--only",        "--random",
-                                                  "--seed",     "--save",        "--reference",
-                                                  "--generate", "--time-limit",  "--output-limit",
-                                                  "--jobs",     "--shrink-runs", "--memory-limit"};
+    static const std::set<std::string> options = {
+        "--cases",     "--only",        "--random",      "--seed",         "--save",
+        "--reference", "--generate",    "--time-limit",  "--output-limit", "--cpu-limit",
+        "--jobs",      "--shrink-runs", "--memory-limit"};
     if (!task_path && !options.contains(word))
       return usage("no option " + word);
     if (i + 1 == count)
@@ -990,6 +1001,13 @@ int main(int argc, char** argv) {
         problem = "--time-limit takes seconds above 0 (fractions too), not \"" + value + "\"";
       else
         limits.time_limit = limit;
+    } else if (word == "--cpu-limit") {
+      char* end = nullptr;
+      const double limit = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(limit > 0) || limit > 86400)
+        problem = "--cpu-limit takes seconds above 0 (fractions too), not \"" + value + "\"";
+      else
+        limits.processor_time_limit = limit;
     } else if (word == "--output-limit") {
       limits.output_limit = number();
     } else if (word == "--memory-limit") {

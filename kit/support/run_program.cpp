@@ -254,6 +254,49 @@ std::uint64_t tree_memory(pid_t top, pid_t program) {
   return std::max(now, status_bytes(program, "VmHWM:"));
 }
 
+// The processor time that a process has had, and that of the children it
+// waited for, in seconds, from its /proc entry: 0 where there is none.
+double processor_seconds(pid_t process) {
+  char path[40];
+  (void)std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(process));
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  char text[1024];
+  const ssize_t size = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (size <= 0)
+    return 0;
+  text[size] = '\0';
+  // After the name in parentheses: the state, the fields up to utime (the
+  // 14th), then stime, cutime and cstime, in clock ticks.
+  const char* p = std::strrchr(text, ')');
+  if (p == nullptr)
+    return 0;
+  ++p;
+  for (int field = 3; field < 14 && *p != '\0'; ++field)
+    while (*++p != ' ' && *p != '\0') {
+    }
+  unsigned long long ticks = 0;
+  for (int field = 14; field <= 17; ++field) {
+    char* end = nullptr;
+    ticks += std::strtoull(p, &end, 10);
+    p = end;
+  }
+  static const long per_second = ::sysconf(_SC_CLK_TCK);
+  return static_cast<double>(ticks) / static_cast<double>(per_second > 0 ? per_second : 100);
+}
+
+// The processor time of a run's whole tree, at a look.
+double tree_processor_seconds(pid_t top, pid_t program) {
+  pid_t tree[256];
+  const std::size_t count = descendants(top, tree, std::size(tree));
+  double seconds = top == program ? processor_seconds(top) : 0;
+  for (std::size_t i = 0; i < count; ++i)
+    seconds += processor_seconds(tree[i]);
+  return seconds;
+}
+
 // Whether a program that has ended went past the memory limit, by its own
 // peak and that of the processes it waited for. A child's figure starts
 // from the memory of this process at the fork, so it says nothing of the
@@ -601,7 +644,13 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   // Waits for the first process to end, at most the time limit (for ever if
   // it is 0), reading the streams as they come and watching the memory
   // every 10 ms if there is a memory limit.
-  enum class Waited { ended, past_time, past_memory, past_output } how = Waited::past_time;
+  enum class Waited {
+    ended,
+    past_time,
+    past_processor_time,
+    past_memory,
+    past_output
+  } how = Waited::past_time;
   std::string past_output;
   int status = 0;
   rusage usage{};
@@ -609,7 +658,8 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       std::chrono::steady_clock::now() +
       std::chrono::duration<double>(options.time_limit > 0 ? options.time_limit : 1e9);
   const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0U));
-  const long long step = options.memory_limit > 0 || process < 0 ? 10 : 60000;
+  const long long step =
+      options.memory_limit > 0 || options.processor_time_limit > 0 || process < 0 ? 10 : 60000;
   const auto ended_now = [&] {
     pid_t done;
     while ((done = ::wait4(child, &status, WNOHANG, &usage)) < 0 && errno == EINTR) {
@@ -625,6 +675,11 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     if (options.memory_limit > 0 && started > 0 &&
         tree_memory(child, started) > options.memory_limit) {
       how = Waited::past_memory;
+      break;
+    }
+    if (options.processor_time_limit > 0 && started > 0 &&
+        tree_processor_seconds(child, started) > options.processor_time_limit) {
+      how = Waited::past_processor_time;
       break;
     }
     if (ended_now()) {
@@ -684,7 +739,13 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   }
 
   Run run;
-  if (how == Waited::past_time) {
+  const double used = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  if (how == Waited::past_processor_time ||
+      (how == Waited::ended && options.processor_time_limit > 0 &&
+       used > options.processor_time_limit)) {
+    run.ended = "processor time limit exceeded (" + seconds(options.processor_time_limit) + ")";
+  } else if (how == Waited::past_time) {
     run.ended = "time limit exceeded (" + seconds(options.time_limit) + ")";
   } else if (how == Waited::past_memory || past_memory(usage, options.memory_limit)) {
     run.ended = "memory limit exceeded";

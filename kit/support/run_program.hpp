@@ -61,7 +61,9 @@ struct Options {
   std::optional<std::string> argv0 = std::nullopt; // the program's argv[0], if not its path
   std::vector<int> ignored_signals = {};           // set to SIG_IGN, which the program inherits
   // A judge's limits, 0 for none: the wall time, after which the run is
-  // stopped with everything it started; the bytes of each file that it
+  // stopped with everything it started; the processor time of every process
+  // of the run together, watched every 10 ms and once more from the
+  // program's own count when it has ended; the bytes of each file that it
   // writes (its output file, standard output, standard error), past which
   // it is stopped too; and its memory, watched every 10 ms while it runs
   // and once more when it has ended, past which it is stopped. Under a
@@ -69,9 +71,10 @@ struct Options {
   // larger of the program's peak resident set and what its whole tree
   // holds at a look; on Windows the larger of the process's peak working
   // set and the job's peak committed memory.
-  double time_limit = 0;          // seconds
-  std::uint64_t output_limit = 0; // bytes
-  std::uint64_t memory_limit = 0; // bytes
+  double time_limit = 0;           // seconds of wall time
+  double processor_time_limit = 0; // seconds of processor time of the run's whole tree
+  std::uint64_t output_limit = 0;  // bytes
+  std::uint64_t memory_limit = 0;  // bytes
 };
 
 // The file of the running program itself.

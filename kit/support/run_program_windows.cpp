@@ -83,6 +83,27 @@ BOOL WINAPI interrupted(DWORD event) {
   ::ExitProcess(130);
 }
 
+// The processor time of the job's processes together, or the process's
+// own where that is more (wine counts no time for a job), in seconds.
+double processor_seconds(HANDLE process, HANDLE job) {
+  double seconds = 0;
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  if (job != nullptr && ::QueryInformationJobObject(job, JobObjectBasicAccountingInformation,
+                                                    &accounting, sizeof accounting, nullptr))
+    seconds = static_cast<double>(accounting.TotalUserTime.QuadPart +
+                                  accounting.TotalKernelTime.QuadPart) /
+              1e7;
+  FILETIME created, exited, kernel, user;
+  if (::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+    const auto ticks = [](FILETIME t) {
+      return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) |
+                                 t.dwLowDateTime);
+    };
+    seconds = std::max(seconds, (ticks(kernel) + ticks(user)) / 1e7);
+  }
+  return seconds;
+}
+
 // A word of a command line, quoted as the C runtime splits it again.
 std::wstring quoted(const std::wstring& word) {
   std::wstring text = L"\"";
@@ -211,12 +232,20 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
                                                         {out_path, "standard output"},
                                                         {err_path, "standard error"}};
     for (;;) {
-      const DWORD step =
-          options.time_limit > 0 || options.output_limit > 0 || options.memory_limit > 0 ? 10
-                                                                                         : INFINITE;
+      const DWORD step = options.time_limit > 0 || options.processor_time_limit > 0 ||
+                                 options.output_limit > 0 || options.memory_limit > 0
+                             ? 10
+                             : INFINITE;
       const bool ended = ::WaitForSingleObject(process.hProcess, step) == WAIT_OBJECT_0;
       if (options.memory_limit > 0 && peak_memory(process.hProcess, job) > options.memory_limit)
         run.ended = "memory limit exceeded";
+      if (run.ended.empty() && options.processor_time_limit > 0 &&
+          processor_seconds(process.hProcess, job) > options.processor_time_limit) {
+        char text[80];
+        (void)std::snprintf(text, sizeof text, "processor time limit exceeded (%g s)",
+                            options.processor_time_limit);
+        run.ended = text;
+      }
       if (ended && run.ended.empty())
         break;
       if (run.ended.empty() && options.time_limit > 0 &&

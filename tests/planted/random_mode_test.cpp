@@ -217,6 +217,12 @@ TEST(CommandLine, NamesWhatIsWrong) {
       {"--generate 5", "--generate needs a count and a folder"},
       {"--shrink-runs x", "--shrink-runs takes a whole number, not \"x\""},
       {"--memory-limit 0", "--memory-limit takes a whole number of 1 or more, not \"0\""},
+      {"--time-limit 0", "--time-limit takes seconds above 0 (fractions too), not \"0\""},
+      {"--time-limit 5x", "--time-limit takes seconds above 0 (fractions too), not \"5x\""},
+      {"--cpu-limit 0", "--cpu-limit takes seconds above 0 (fractions too), not \"0\""},
+      {"--cpu-limit 5x", "--cpu-limit takes seconds above 0 (fractions too), not \"5x\""},
+      {"--output-limit 0", "--output-limit takes a whole number of 1 or more, not \"0\""},
+      {"--jobs 0", "--jobs takes a whole number of 1 or more, not \"0\""},
       {"one two", "a second programs folder, \"two\""},
   };
   for (const auto& row : rows) {
@@ -229,7 +235,7 @@ TEST(CommandLine, NamesWhatIsWrong) {
   EXPECT_EQ(help.status, 0);
   for (const char* option :
        {"--cases", "--only", "--random", "--seed", "--save", "--generate", "--reference",
-        "--time-limit", "--output-limit", "--memory-limit", "--jobs", "--keep-going",
+        "--time-limit", "--cpu-limit", "--output-limit", "--memory-limit", "--jobs", "--keep-going",
         "--shrink-runs", "--valid", "--ignore-location", "--help", "-- LAUNCHER"})
     EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
 }
@@ -303,6 +309,7 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
     std::string said;
   } rows[] = {
       {DIGITSUM_LOOPS, "--time-limit 0.5", "time limit exceeded (0.5 s)"},
+      {DIGITSUM_LOOPS, "--cpu-limit 0.3 --time-limit 20", "processor time limit exceeded (0.3 s)"},
       {DIGITSUM_CRASHES, "", crash},
       {DIGITSUM_FLOODS, "--output-limit 100000", "output limit exceeded (file sum.out)"},
       {DIGITSUM_EATS, "--memory-limit 200", "memory limit exceeded"},
@@ -360,6 +367,8 @@ TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
        "target=$(readlink /proc/$$/fd/1); rm -f \"$target\"; ln -s " + quoted(victim.string()) +
            " \"$target\" 2>/dev/null; exit 0",
        nullptr},
+      {"a child that spins while it sleeps", "(while :; do :; done) & sleep 5",
+       "processor time limit exceeded (0.5 s)"},
       {"the output file a link to /dev/zero", "rm sum.out; ln -s /dev/zero sum.out",
        "the output file is a symbolic link"},
       {"the output file a FIFO", "rm sum.out; mkfifo sum.out", "the output file is a FIFO"},
@@ -381,8 +390,8 @@ TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
     e2e::write_file(program, text);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     const Ran ran =
-        shell(quoted(RUNNER) + " --jobs 1 --time-limit 10 --cases " + quoted(cases.string()) +
-              " --only digitsum --digitsum " + quoted(program.string()));
+        shell(quoted(RUNNER) + " --jobs 1 --time-limit 10 --cpu-limit 0.5 --cases " +
+              quoted(cases.string()) + " --only digitsum --digitsum " + quoted(program.string()));
     if (row.verdict == nullptr) {
       EXPECT_EQ(ran.status, 0) << row.name << ": " << ran.out;
       EXPECT_NE(ran.out.find("2 passed, 0 failed"), std::string::npos)
