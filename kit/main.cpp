@@ -163,7 +163,10 @@ int help() {
                "  --memory-limit M   the peak memory of each run in MiB (resident on Linux),\n"
                "                     watched as it runs; a run past it is stopped (default:\n"
                "                     none)\n"
-               "  --jobs N           runs at a time (default: the processors it may use); the\n"
+               "  --jobs N           runs at a time (default: as many as this system runs at\n"
+               "                     once, "
+            << e2e::processors()
+            << " here); the\n"
                "                     results and all it prints are the same for every N\n"
                "  --help             this text\n"
                "  -- LAUNCHER ...    the command that starts each program under test\n"
@@ -211,6 +214,21 @@ std::optional<std::uint64_t> count_in(const std::string& text, bool zero_too = f
   const std::uint64_t value = std::stoull(text);
   if (value == 0 && !zero_too)
     return std::nullopt;
+  return value;
+}
+
+// The whole of text as a seed, 0 to 2^64 - 1, as the web page takes one.
+std::optional<std::uint64_t> seed_in(const std::string& text) {
+  if (text.empty() || text.size() > 20 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10)
+      return std::nullopt;
+    value = value * 10 + digit;
+  }
   return value;
 }
 
@@ -791,6 +809,9 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
               << "\n";
     if (!d.where.empty() && found->tested.output != found->reference.output)
       std::cout << "  " << program_table[t].output << ":" << d.where << "\n";
+    if (found->tested.err != found->reference.err)
+      std::cout << "  standard error:"
+                << first_difference(found->tested.err, found->reference.err).where << "\n";
     // The replay, as a shell runs it: every word quoted where it must be,
     // the launcher kept.
     std::string replay =
@@ -879,6 +900,27 @@ int check_cases(const Setup& setup, const fs::path& cases) {
   }
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;
+}
+
+// Where the program of task was looked for, as a judge can check it: the
+// path given with --TASK (with a hint where it reads as a command with its
+// arguments), or the names tried in dir and in its folder of the task.
+std::string where_looked(const std::string& task, const std::map<std::string, fs::path>& given,
+                         const fs::path& dir) {
+  if (const auto found = given.find(task); found != given.end()) {
+    const std::string path = e2e::text_of(found->second);
+    std::string said = "no file " + path;
+    if (path.find(' ') != std::string::npos)
+      said += " (a program run by an interpreter is given as its file, with the interpreter "
+              "after --: --" +
+              task + " sol.py -- python3)";
+    return said;
+  }
+  std::string tried;
+  for (const fs::path& folder : {dir, dir / task})
+    for (const char* extension : {"", ".exe", ".wasm"})
+      tried += (tried.empty() ? "" : ", ") + e2e::text_of(folder / (task + extension));
+  return "none of " + tried;
 }
 
 // The runner's own file: as the system names it, or where that cannot be
@@ -989,7 +1031,12 @@ int main(int argc, char** argv) {
     } else if (word == "--random") {
       random_count = static_cast<long>(number());
     } else if (word == "--seed") {
-      seed = number(true);
+      const std::optional<std::uint64_t> parsed = seed_in(value);
+      if (parsed)
+        seed = *parsed;
+      else
+        problem =
+            "--seed takes a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
     } else if (word == "--save") {
       save = e2e::path_of(value);
     } else if (word == "--reference") {
@@ -1051,12 +1098,14 @@ int main(int argc, char** argv) {
                      "a folder or with --"
                   << task.name << " PATH, and --cases DIR\n";
       else
-        std::cerr << "contest-programs-check: no program " << task.name << " "
-                  << programs.back().path << "\n";
+        std::cerr << "contest-programs-check: no program " << task.name << ": "
+                  << where_looked(task.name, paths, programs_dir.empty() ? own : programs_dir)
+                  << "\n";
       return 2;
     }
     if (needs_reference && !fs::is_regular_file(e2e::path_of(references.back().path))) {
-      std::cerr << "contest-programs-check: no reference program " << task.name << "\n";
+      std::cerr << "contest-programs-check: no reference program " << task.name << ": "
+                << where_looked(task.name, {}, reference_dir.empty() ? own : reference_dir) << "\n";
       return 2;
     }
   }

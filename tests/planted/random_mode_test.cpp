@@ -210,7 +210,11 @@ TEST(CommandLine, NamesWhatIsWrong) {
       {"--random -5", "--random takes a whole number of 1 or more, not \"-5\""},
       {"--random 0", "--random takes a whole number of 1 or more, not \"0\""},
       {"--random 5x", "--random takes a whole number of 1 or more, not \"5x\""},
-      {"--seed -1", "--seed takes a whole number, not \"-1\""},
+      {"--seed -1", "--seed takes a whole number from 0 to 18446744073709551615, not \"-1\""},
+      {"--seed 18446744073709551616",
+       "--seed takes a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
+      {"--only chainstub --chainstub 'python3 sol.py'", "no program chainstub: no file "},
+      {"--only chainstub /nowhere", "no program chainstub: none of "},
       {"--only nosuch", "--only: no task \"nosuch\"; the tasks are "},
       {"--bogus 1", "no option --bogus"},
       {"--cases", "--cases needs a value"},
@@ -231,6 +235,12 @@ TEST(CommandLine, NamesWhatIsWrong) {
     EXPECT_NE(ran.out.find(std::string("contest-programs-check: ") + row.said), std::string::npos)
         << row.arguments << ": " << ran.out;
   }
+  // A program given with its interpreter: how to give it.
+  const Ran interpreted = runner("--only chainstub --chainstub 'python3 sol.py'");
+  EXPECT_NE(interpreted.out.find("sol.py (a program run by an interpreter is given as its file, "
+                                 "with the interpreter after --: --chainstub sol.py -- python3)"),
+            std::string::npos)
+      << interpreted.out;
   const Ran help = runner("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* option :
