@@ -332,7 +332,9 @@ struct Stream {
 // Reads what the pipe holds now; returns whether the limit (if any) was
 // passed.
 bool drain(Stream& stream, std::uint64_t limit) {
-  char block[65536];
+  // A pipe's block: small, as every page that this thread writes while a
+  // run's first process still shares its memory is copied once for it.
+  char block[4096];
   while (!stream.ended) {
     const ssize_t n = ::read(stream.fd, block, sizeof block);
     if (n < 0 && errno == EINTR)
@@ -413,10 +415,10 @@ sigset_t interruptions() {
 // another copying its page tables. The child calls only system calls on
 // what its caller made, and writes nothing of the parent's but errno. In a
 // function of its own, so that nothing of the caller's lives across it.
-template <class Start> [[gnu::noinline]] pid_t vforked(const Start& start_program) {
+template <class Start> [[gnu::noinline]] pid_t vforked(const Start& start_program, bool contained) {
   const pid_t child = ::vfork();
   if (child == 0)
-    start_program(false); // it does not return
+    start_program(contained); // it does not return
   return child;
 }
 
@@ -578,9 +580,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
           (!write_to("/proc/self/setgroups", "deny") || !write_to("/proc/self/uid_map", uid_map) ||
            !write_to("/proc/self/gid_map", gid_map)))
         ::_exit(127);
-      const pid_t started = raw_fork(0);
-      if (started == 0)
-        start_program(true);
+      const pid_t started = vforked(start_program, true);
       // Only the pipe of its report stays open here.
       const int report = ::fcntl(ended_pipe[1], F_DUPFD_CLOEXEC, 1000);
       if (report < 0 ||
@@ -595,7 +595,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
              ::waitid(P_PID, static_cast<id_t>(started), &end, WEXITED | WNOWAIT) < 0 &&
              errno == EINTR) {
       }
-      (void)::kill(-1, SIGKILL);
+      // As the namespace's first process, every other process of it; were
+      // it not (a system that took the flag and made none), the program's
+      // process group alone: never everything this user may signal.
+      (void)::kill(::getpid() == 1 ? -1 : -started, SIGKILL);
       Ended ended{};
       while (started > 0 && ::wait4(started, &ended.status, 0, &ended.usage) < 0 &&
              errno == EINTR) {
@@ -609,7 +612,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   }
   const bool contained = child > 0;
   if (!contained)
-    child = vforked(start_program);
+    child = vforked(start_program, false);
   if (child < 0)
     throw std::runtime_error(std::string("cannot start a process: ") + std::strerror(errno));
   if (!contained)
