@@ -24,7 +24,7 @@ std::string text_of(const fs::path& path) {
 namespace {
 
 // The TempDirs that exist, for remove_temporary_folders.
-std::mutex folders_lock;
+Lock folders_lock;
 std::set<fs::path>& folders() {
   static std::set<fs::path> made;
   return made;
@@ -58,7 +58,7 @@ TempDir::TempDir() {
     if (fs::create_directory(candidate, last_error)) {
       fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace);
       path_ = candidate;
-      const std::lock_guard<std::mutex> hold(folders_lock);
+      const std::lock_guard<Lock> hold(folders_lock);
       folders().insert(path_);
       return;
     }
@@ -71,7 +71,7 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   {
-    const std::lock_guard<std::mutex> hold(folders_lock);
+    const std::lock_guard<Lock> hold(folders_lock);
     folders().erase(path_);
   }
   std::error_code ignored;

@@ -2,11 +2,28 @@
 // file's bytes written or read whole.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace e2e {
+
+// A lock for the little that the runner's threads share (its temporary
+// folders, its runs), of the atomics alone: the compiler of the Windows
+// programs has no std::mutex, which needs POSIX threads there. It is held
+// only for a few instructions; an interrupted runner keeps it taken.
+class Lock {
+public:
+  void lock() {
+    while (taken_.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  void unlock() { taken_.clear(std::memory_order_release); }
+
+private:
+  std::atomic_flag taken_;
+};
 
 // A fresh directory under the system's temporary directory, removed (with
 // everything in it) when this object goes.

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -21,6 +22,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -91,9 +93,9 @@ void for_each_index(std::size_t count, unsigned jobs,
 namespace {
 
 // A copy of the file at path in memory, named name, or -1.
-int memory_copy(const std::string& path, const std::string& name) {
-  const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const int to = ::memfd_create(name.c_str(), MFD_CLOEXEC);
+int memory_copy(const char* path, const char* name) {
+  const int from = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int to = ::memfd_create(name, MFD_CLOEXEC);
   if (from < 0 || to < 0)
     return -1;
   char block[65536];
@@ -108,32 +110,32 @@ int memory_copy(const std::string& path, const std::string& name) {
 // Starts the program at path in the way asked, in the child, with the
 // environment; returns only if the start failed. Every descriptor is
 // closed when the program starts.
-void start(Start how, const std::string& path, const std::string& name, char* const* arguments,
+void start(Start how, const char* path, const char* name, char* const* arguments,
            char* const* environment, pid_t self) {
   switch (how) {
-  case Start::path: ::execve(path.c_str(), arguments, environment); return;
+  case Start::path: ::execve(path, arguments, environment); return;
   case Start::fexecve:
-    ::fexecve(::open(path.c_str(), O_RDONLY | O_CLOEXEC), arguments, environment);
+    ::fexecve(::open(path, O_RDONLY | O_CLOEXEC), arguments, environment);
     return;
   case Start::execveat_o_path:
-    ::syscall(SYS_execveat, ::open(path.c_str(), O_PATH | O_CLOEXEC), "", arguments, environment,
+    ::syscall(SYS_execveat, ::open(path, O_PATH | O_CLOEXEC), "", arguments, environment,
               AT_EMPTY_PATH);
     return;
   case Start::execveat:
-    ::syscall(SYS_execveat, ::open(path.c_str(), O_RDONLY | O_CLOEXEC), "", arguments, environment,
+    ::syscall(SYS_execveat, ::open(path, O_RDONLY | O_CLOEXEC), "", arguments, environment,
               AT_EMPTY_PATH);
     return;
   case Start::proc_self_fd: {
     char name_of_fd[32];
     (void)std::snprintf(name_of_fd, sizeof name_of_fd, "/proc/self/fd/%d",
-                        ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+                        ::open(path, O_RDONLY | O_CLOEXEC));
     ::execve(name_of_fd, arguments, environment);
     return;
   }
   case Start::proc_pid_fd: {
     char name_of_fd[64];
     (void)std::snprintf(name_of_fd, sizeof name_of_fd, "/proc/%ld/fd/%d", static_cast<long>(self),
-                        ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+                        ::open(path, O_RDONLY | O_CLOEXEC));
     ::execve(name_of_fd, arguments, environment);
     return;
   }
@@ -415,11 +417,361 @@ sigset_t interruptions() {
 // another copying its page tables. The child calls only system calls on
 // what its caller made, and writes nothing of the parent's but errno. In a
 // function of its own, so that nothing of the caller's lives across it.
-template <class Start> [[gnu::noinline]] pid_t vforked(const Start& start_program, bool contained) {
+// How a run's program is started, as plain data that a child may use
+// without the heap: the folder, the command and its file, the environment,
+// and the limits that it starts under.
+struct Plan {
+  static constexpr int most = 16;
+  const char* dir = nullptr;
+  const char* launcher_file = nullptr; // empty: no launcher
+  const char* path = nullptr;          // the program's file
+  const char* name = nullptr;          // its name, for a copy in memory
+  char* const* arguments = nullptr;
+  char* const* environment = nullptr;
+  Start start = Start::path;
+  int max_open_files = 0;
+  std::uint64_t output_limit = 0;
+  int limit_count = 0;
+  int limit_resources[most] = {};
+  unsigned long limit_values[most] = {};
+  int ignored_count = 0;
+  int ignored[most] = {};
+};
+
+// The program's side of a run: its streams, folder and limits, then the
+// program itself. In a PID namespace it first writes its number, as the
+// runner sees it, to the report pipe; if the program cannot be started,
+// the error number. Only system calls, on the plan's data.
+[[noreturn]] void start_run(const Plan& plan, int out, int err, int report_pipe, bool contained) {
+  sigset_t no_signals;
+  sigemptyset(&no_signals);
+  (void)::sigprocmask(SIG_SETMASK, &no_signals, nullptr);
+  (void)::setpgid(0, 0); // a process group of its own, which a limit stops whole
+  if (!contained)
+    (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const int in = ::open("/dev/null", O_RDONLY);
+  if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+      ::chdir(plan.dir) < 0)
+    ::_exit(127);
+  // Nothing but the three standard streams reaches the program, whatever
+  // the test runner left open (the pipe closes itself when it starts).
+  const int report = ::fcntl(report_pipe, F_DUPFD_CLOEXEC, 1000);
+  if (report < 0 || ::syscall(SYS_close_range, 3U, static_cast<unsigned>(report) - 1, 0U) != 0 ||
+      ::syscall(SYS_close_range, static_cast<unsigned>(report) + 1, ~0U, 0U) != 0)
+    for (int fd = 3; fd < 1024; ++fd)
+      if (fd != report)
+        ::close(fd);
+  if (contained) {
+    const pid_t self = outer_pid();
+    if (::write(report, &self, sizeof self) < 0)
+      ::_exit(127);
+  }
+  if (plan.output_limit > 0) {
+    // One byte more than the limit may be written, so that a file of the
+    // limit's size is within it and one past it is seen.
+    const rlimit limit{plan.output_limit + 1, plan.output_limit + 1};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (plan.max_open_files > 0) {
+    const rlimit limit{static_cast<rlim_t>(plan.max_open_files),
+                       static_cast<rlim_t>(plan.max_open_files)};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  for (int i = 0; i < plan.ignored_count; ++i)
+    (void)::signal(plan.ignored[i], SIG_IGN);
+  for (int i = 0; i < plan.limit_count; ++i) {
+    const rlimit limit{static_cast<rlim_t>(plan.limit_values[i]),
+                       static_cast<rlim_t>(plan.limit_values[i])};
+    if (::setrlimit(static_cast<__rlimit_resource_t>(plan.limit_resources[i]), &limit) < 0)
+      ::_exit(126);
+  }
+  // A launcher is looked up on PATH; a program is run by its path alone,
+  // never as a shell script.
+  if (*plan.launcher_file != '\0')
+    ::execve(plan.launcher_file, plan.arguments, plan.environment);
+  else
+    start(plan.start, plan.path, plan.name, plan.arguments, plan.environment,
+          contained ? outer_pid() : ::getpid());
+  const int error = errno;
+  // Nothing more can be said if this write fails: the run then ends with
+  // status 127 alone.
+  if (::write(report, &error, sizeof error) < 0)
+    ::_exit(127);
+  ::_exit(127);
+}
+
+// vfork, not fork: the child borrows this process's memory until it starts
+// the program, so that starts from several threads do not wait on one
+// another copying its page tables. The child calls only system calls on the
+// plan, and writes nothing of the parent's but errno. In a function of its
+// own, so that nothing of the caller's lives across it.
+[[gnu::noinline]] pid_t vforked(const Plan& plan, int out, int err, int report, bool contained) {
   const pid_t child = ::vfork();
   if (child == 0)
-    start_program(contained); // it does not return
+    start_run(plan, out, err, report, contained);
   return child;
+}
+
+// A request to a holder of runs: the plan's numbers, then its text (the
+// folder, the launcher's file, the program's file and name, the arguments
+// and the environment, each with a NUL after it); with it, the write ends
+// of the run's standard output, standard error and report pipes.
+struct Request {
+  int start = 0;
+  int max_open_files = 0;
+  std::uint64_t output_limit = 0;
+  int limit_count = 0;
+  int limit_resources[Plan::most] = {};
+  unsigned long limit_values[Plan::most] = {};
+  int ignored_count = 0;
+  int ignored[Plan::most] = {};
+  std::uint32_t argument_count = 0;
+  std::uint32_t environment_count = 0;
+};
+constexpr std::size_t most_request = std::size_t{128} * 1024;
+constexpr std::size_t most_words = 4096;
+
+// A holder's own storage for a request: written only in a holder, which
+// has its own copy of it.
+alignas(Request) char request_buffer[most_request];
+char* request_words[most_words + 2];
+
+// Sends message, with the descriptors fds (count of them, at most 3), on
+// a socket.
+bool send_with(int socket, const void* message, std::size_t size, const int* fds, int count) {
+  iovec part{const_cast<void*>(message), size};
+  alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
+  msghdr header{};
+  header.msg_iov = &part;
+  header.msg_iovlen = 1;
+  if (count > 0) {
+    header.msg_control = control;
+    header.msg_controllen = CMSG_SPACE(static_cast<std::size_t>(count) * sizeof(int));
+    cmsghdr* c = CMSG_FIRSTHDR(&header);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(static_cast<std::size_t>(count) * sizeof(int));
+    std::memcpy(CMSG_DATA(c), fds, static_cast<std::size_t>(count) * sizeof(int));
+  }
+  ssize_t n;
+  while ((n = ::sendmsg(socket, &header, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+  }
+  return n == static_cast<ssize_t>(size);
+}
+
+// The plan that a request holds, its text and words in the holder's own
+// storage; false for a request that is not whole.
+bool plan_of(std::size_t size, Plan& plan) {
+  Request request;
+  if (size < sizeof request)
+    return false;
+  std::memcpy(&request, request_buffer, sizeof request);
+  const char* text = request_buffer + sizeof request;
+  const char* const end = request_buffer + size;
+  bool whole = true;
+  const auto next = [&]() -> char* {
+    char* word = const_cast<char*>(text);
+    while (text < end && *text != '\0')
+      ++text;
+    whole = whole && text < end;
+    text += text < end ? 1 : 0;
+    return word;
+  };
+  plan.dir = next();
+  plan.launcher_file = next();
+  plan.path = next();
+  plan.name = next();
+  if (std::size_t{request.argument_count} + request.environment_count > most_words)
+    return false;
+  for (std::uint32_t i = 0; i < request.argument_count; ++i)
+    request_words[i] = next();
+  request_words[request.argument_count] = nullptr;
+  char** environment = request_words + request.argument_count + 1;
+  for (std::uint32_t i = 0; i < request.environment_count; ++i)
+    environment[i] = next();
+  environment[request.environment_count] = nullptr;
+  plan.arguments = request_words;
+  plan.environment = environment;
+  plan.start = static_cast<Start>(request.start);
+  plan.max_open_files = request.max_open_files;
+  plan.output_limit = request.output_limit;
+  plan.limit_count = std::clamp(request.limit_count, 0, Plan::most);
+  std::memcpy(plan.limit_resources, request.limit_resources, sizeof plan.limit_resources);
+  std::memcpy(plan.limit_values, request.limit_values, sizeof plan.limit_values);
+  plan.ignored_count = std::clamp(request.ignored_count, 0, Plan::most);
+  std::memcpy(plan.ignored, request.ignored, sizeof plan.ignored);
+  return whole;
+}
+
+// The holder of a thread's runs: the first process of a PID namespace of its
+// own, which starts each run that it is sent, waits for its program, kills
+// every other process of the namespace before any can see that the program
+// ended, reaps them all, and sends back how the program ended. It ends when
+// the thread's end of its socket closes, or with the thread that made it.
+// Only system calls, on its own storage.
+[[noreturn]] void hold_runs(int socket) {
+  // Only its socket stays open here.
+  const int own = ::fcntl(socket, F_DUPFD_CLOEXEC, 1000);
+  if (own < 0 || ::syscall(SYS_close_range, 0U, static_cast<unsigned>(own) - 1, 0U) != 0 ||
+      ::syscall(SYS_close_range, static_cast<unsigned>(own) + 1, ~0U, 0U) != 0)
+    ::_exit(127);
+  // Its standard streams the null device, so that the descriptors a request
+  // brings are never 0, 1 or 2, which the program's are made from.
+  for (int fd = 0; fd < 3; ++fd)
+    if (::open("/dev/null", O_RDWR) != fd)
+      ::_exit(127);
+  // As the namespace's first process it kills every other process of it;
+  // were it not (a system that took the flag and made none), it kills the
+  // program's process group alone: never everything that this user may
+  // signal.
+  const bool first = ::getpid() == 1;
+  for (;;) {
+    iovec part{request_buffer, sizeof request_buffer};
+    alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    ssize_t n;
+    while ((n = ::recvmsg(own, &header, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+    }
+    if (n <= 0)
+      ::_exit(0);
+    const cmsghdr* c = CMSG_FIRSTHDR(&header);
+    int fds[3] = {-1, -1, -1};
+    if (c == nullptr || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(sizeof fds))
+      ::_exit(127);
+    std::memcpy(fds, CMSG_DATA(c), sizeof fds);
+    Plan plan;
+    if (!plan_of(static_cast<std::size_t>(n), plan))
+      ::_exit(127);
+    const pid_t started = vforked(plan, fds[0], fds[1], fds[2], true);
+    for (const int fd : fds)
+      ::close(fd);
+    // The program's end is waited for without taking its status, so that
+    // every other process of the namespace is gone before any of them can
+    // see that it ended; then every one of them is reaped.
+    siginfo_t ending{};
+    while (started > 0 &&
+           ::waitid(P_PID, static_cast<id_t>(started), &ending, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+    (void)::kill(first ? -1 : -started, SIGKILL);
+    Ended ended{};
+    ended.status = -1;
+    for (;;) {
+      int status = 0;
+      rusage usage{};
+      const pid_t done = ::wait4(-1, &status, 0, &usage);
+      if (done < 0 && errno == EINTR)
+        continue;
+      if (done < 0)
+        break;
+      if (done == started) {
+        ended.status = status;
+        ended.usage = usage;
+      }
+    }
+    if (!send_with(own, &ended, sizeof ended, nullptr, 0))
+      ::_exit(127);
+  }
+}
+
+// A thread's holder of runs, made at its first run.
+struct Holder {
+  pid_t pid = -1;
+  int socket = -1;
+  Holder() = default;
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+  ~Holder() { end(); }
+  // Closes its socket, which ends it, and waits for it.
+  void end() {
+    if (socket >= 0)
+      ::close(socket);
+    if (pid > 0) {
+      {
+        const std::lock_guard<std::mutex> hold(running_lock);
+        running().erase(pid);
+      }
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    pid = -1;
+    socket = -1;
+  }
+};
+
+// The holder of this thread's runs, made if it is not there yet; nothing
+// where the system allows no PID namespace (each run then is in a process
+// group of its own). It is made once for the thread, so that each run
+// costs one vfork in it, as a run without one does.
+Holder* holder_of_this_thread() {
+  thread_local Holder holder;
+  if (holder.pid > 0)
+    return &holder;
+  if (namespaces.load() == 0)
+    return nullptr;
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+    return nullptr;
+  const bool user = ::geteuid() != 0;
+  char uid_map[64], gid_map[64];
+  (void)std::snprintf(uid_map, sizeof uid_map, "%u %u 1\n", ::geteuid(), ::geteuid());
+  (void)std::snprintf(gid_map, sizeof gid_map, "%u %u 1\n", ::getegid(), ::getegid());
+  const pid_t pid = raw_fork(CLONE_NEWPID | (user ? CLONE_NEWUSER : 0));
+  if (pid == 0) {
+    // It dies with the thread that made it, and the namespace with it.
+    (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (user &&
+        (!write_to("/proc/self/setgroups", "deny") || !write_to("/proc/self/uid_map", uid_map) ||
+         !write_to("/proc/self/gid_map", gid_map)))
+      ::_exit(127);
+    hold_runs(pair[1]);
+  }
+  ::close(pair[1]);
+  int unknown = -1;
+  namespaces.compare_exchange_strong(unknown, pid > 0 ? 1 : 0);
+  if (pid <= 0) {
+    ::close(pair[0]);
+    return nullptr;
+  }
+  holder.pid = pid;
+  holder.socket = pair[0];
+  const std::lock_guard<std::mutex> hold(running_lock);
+  running().insert(pid);
+  return &holder;
+}
+
+// The request that starts plan in a holder, or nothing where it does not
+// fit one.
+std::optional<std::string> request_of(const Plan& plan, std::size_t arguments,
+                                      std::size_t variables) {
+  if (arguments + variables > most_words)
+    return std::nullopt;
+  Request request;
+  request.start = static_cast<int>(plan.start);
+  request.max_open_files = plan.max_open_files;
+  request.output_limit = plan.output_limit;
+  request.limit_count = plan.limit_count;
+  std::memcpy(request.limit_resources, plan.limit_resources, sizeof request.limit_resources);
+  std::memcpy(request.limit_values, plan.limit_values, sizeof request.limit_values);
+  request.ignored_count = plan.ignored_count;
+  std::memcpy(request.ignored, plan.ignored, sizeof request.ignored);
+  request.argument_count = static_cast<std::uint32_t>(arguments);
+  request.environment_count = static_cast<std::uint32_t>(variables);
+  std::string bytes(reinterpret_cast<const char*>(&request), sizeof request);
+  for (const char* text : {plan.dir, plan.launcher_file, plan.path, plan.name})
+    bytes.append(text).push_back('\0');
+  for (std::size_t i = 0; i < arguments; ++i)
+    bytes.append(plan.arguments[i]).push_back('\0');
+  for (std::size_t i = 0; i < variables; ++i)
+    bytes.append(plan.environment[i]).push_back('\0');
+  if (bytes.size() > most_request)
+    return std::nullopt;
+  return bytes;
 }
 
 } // namespace
@@ -441,12 +793,12 @@ void end_runs_when_interrupted() {
       }
     }
     const std::size_t removed = remove_temporary_folders();
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     (void)std::fprintf(stderr,
                        "contest-programs-check: interrupted by %s: every run stopped, %zu "
                        "temporary folder%s removed\n",
                        signal_name(signal).c_str(), removed, removed == 1 ? "" : "s");
-    std::fflush(stderr);
+    (void)std::fflush(stderr);
     ::_exit(128 + signal);
   }).detach();
 }
@@ -491,137 +843,60 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   environment.push_back(nullptr);
   const std::string launcher_file =
       program.launcher.empty() ? "" : command_file(program.launcher.front());
-  char uid_map[64], gid_map[64];
-  (void)std::snprintf(uid_map, sizeof uid_map, "%u %u 1\n", ::geteuid(), ::geteuid());
-  (void)std::snprintf(gid_map, sizeof gid_map, "%u %u 1\n", ::getegid(), ::getegid());
+  const std::string dir_text = dir.string();
+  Plan plan;
+  plan.dir = dir_text.c_str();
+  plan.launcher_file = launcher_file.c_str();
+  plan.path = program.path.c_str();
+  plan.name = file_name.c_str();
+  plan.arguments = arguments.data();
+  plan.environment = environment.data();
+  plan.start = options.start;
+  plan.max_open_files = options.max_open_files;
+  plan.output_limit = options.output_limit;
+  if (options.limits.size() > Plan::most || options.ignored_signals.size() > Plan::most)
+    throw std::invalid_argument("more limits or ignored signals than a run takes");
+  for (const auto& [resource, value] : options.limits) {
+    plan.limit_resources[plan.limit_count] = resource;
+    plan.limit_values[plan.limit_count++] = static_cast<unsigned long>(value);
+  }
+  for (const int signal : options.ignored_signals)
+    plan.ignored[plan.ignored_count++] = signal;
 
   // Standard output and error come back through pipes, read as they come:
   // nothing of the runner's has a name that the program could reach.
   // start_error: the child writes the error number of a start that failed
   // here (in a PID namespace, first the program's number as seen from
-  // here); a start that succeeds closes it. ended: what the first process
-  // of a PID namespace says of its program.
-  int out_pipe[2], err_pipe[2], start_error[2], ended_pipe[2];
+  // here); a start that succeeds closes it.
+  int out_pipe[2], err_pipe[2], start_error[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0 ||
-      ::pipe2(start_error, O_CLOEXEC) != 0 || ::pipe2(ended_pipe, O_CLOEXEC) != 0)
+      ::pipe2(start_error, O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
 
-  // The program's side: its streams, folder and limits, then the program
-  // itself; returns only if it could not be started, having said why.
-  sigset_t no_signals;
-  sigemptyset(&no_signals);
-  const auto start_program = [&](bool contained) {
-    (void)::sigprocmask(SIG_SETMASK, &no_signals, nullptr);
-    (void)::setpgid(0, 0); // a process group of its own, which a limit stops whole
-    if (!contained)
-      (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(out_pipe[1], 1) < 0 || ::dup2(err_pipe[1], 2) < 0 ||
-        ::chdir(dir.c_str()) < 0)
-      ::_exit(127);
-    // Nothing but the three standard streams reaches the program, whatever
-    // the test runner left open (the pipe closes itself when it starts).
-    const int report = ::fcntl(start_error[1], F_DUPFD_CLOEXEC, 1000);
-    if (report < 0 || ::syscall(SYS_close_range, 3U, static_cast<unsigned>(report) - 1, 0U) != 0 ||
-        ::syscall(SYS_close_range, static_cast<unsigned>(report) + 1, ~0U, 0U) != 0)
-      for (int fd = 3; fd < 1024; ++fd)
-        if (fd != report)
-          ::close(fd);
-    if (contained) {
-      const pid_t self = outer_pid();
-      if (::write(report, &self, sizeof self) < 0)
-        ::_exit(127);
+  // Where the system allows it, the run is started by the holder of this
+  // thread's runs, in its PID namespace; else in a process group of its own.
+  Holder* holder = holder_of_this_thread();
+  const std::optional<std::string> request =
+      holder != nullptr ? request_of(plan, command.size(), variables.size()) : std::nullopt;
+  const bool contained = request.has_value();
+  pid_t child = -1; // what is waited for: the holder, or the program itself
+  if (contained) {
+    const int fds[3] = {out_pipe[1], err_pipe[1], start_error[1]};
+    if (!send_with(holder->socket, request->data(), request->size(), fds, 3)) {
+      const int error = errno;
+      holder->end();
+      throw std::runtime_error(std::string("cannot start a run: ") + std::strerror(error));
     }
-    if (options.output_limit > 0) {
-      // One byte more than the limit may be written, so that a file of the
-      // limit's size is within it and one past it is seen.
-      const rlimit limit{options.output_limit + 1, options.output_limit + 1};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (options.max_open_files > 0) {
-      const rlimit limit{static_cast<rlim_t>(options.max_open_files),
-                         static_cast<rlim_t>(options.max_open_files)};
-      ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    for (const int signal : options.ignored_signals)
-      (void)::signal(signal, SIG_IGN);
-    for (const auto& [resource, value] : options.limits) {
-      const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
-      if (::setrlimit(static_cast<__rlimit_resource_t>(resource), &limit) < 0)
-        ::_exit(126);
-    }
-    // A launcher is looked up on PATH; a program is run by its path alone,
-    // never as a shell script.
-    if (!program.launcher.empty())
-      ::execve(launcher_file.c_str(), arguments.data(), environment.data());
-    else
-      start(options.start, program.path, file_name, arguments.data(), environment.data(),
-            contained ? outer_pid() : ::getpid());
-    const int error = errno;
-    // Nothing more can be said if this write fails: the run then ends
-    // with status 127 alone.
-    if (::write(report, &error, sizeof error) < 0)
-      ::_exit(127);
-    ::_exit(127);
-  };
-
-  // Where the system allows it, the run's first process is the first of a
-  // PID namespace of its own: it starts the program, waits for it, kills
-  // every other process of the namespace, says how the program ended and
-  // exits. It dies with the runner's thread that started it, and all the
-  // namespace with it.
-  pid_t child = -1;
-  if (namespaces.load() != 0) {
-    const bool user = ::geteuid() != 0;
-    child = raw_fork(CLONE_NEWPID | (user ? CLONE_NEWUSER : 0));
-    if (child == 0) {
-      (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (user &&
-          (!write_to("/proc/self/setgroups", "deny") || !write_to("/proc/self/uid_map", uid_map) ||
-           !write_to("/proc/self/gid_map", gid_map)))
-        ::_exit(127);
-      const pid_t started = vforked(start_program, true);
-      // Only the pipe of its report stays open here.
-      const int report = ::fcntl(ended_pipe[1], F_DUPFD_CLOEXEC, 1000);
-      if (report < 0 ||
-          ::syscall(SYS_close_range, 0U, static_cast<unsigned>(report) - 1, 0U) != 0 ||
-          ::syscall(SYS_close_range, static_cast<unsigned>(report) + 1, ~0U, 0U) != 0)
-        ::_exit(127);
-      // The program's end is waited for without taking its status, so that
-      // every other process of the namespace is gone before any of them
-      // can see that it ended; then its status.
-      siginfo_t end{};
-      while (started > 0 &&
-             ::waitid(P_PID, static_cast<id_t>(started), &end, WEXITED | WNOWAIT) < 0 &&
-             errno == EINTR) {
-      }
-      // As the namespace's first process, every other process of it; were
-      // it not (a system that took the flag and made none), the program's
-      // process group alone: never everything this user may signal.
-      (void)::kill(::getpid() == 1 ? -1 : -started, SIGKILL);
-      Ended ended{};
-      while (started > 0 && ::wait4(started, &ended.status, 0, &ended.usage) < 0 &&
-             errno == EINTR) {
-      }
-      if (started > 0 && ::write(report, &ended, sizeof ended) < 0)
-        ::_exit(127);
-      ::_exit(0);
-    }
-    int unknown = -1;
-    namespaces.compare_exchange_strong(unknown, child > 0 ? 1 : 0);
-  }
-  const bool contained = child > 0;
-  if (!contained)
-    child = vforked(start_program, false);
-  if (child < 0)
-    throw std::runtime_error(std::string("cannot start a process: ") + std::strerror(errno));
-  if (!contained)
+    child = holder->pid;
+  } else {
+    child = vforked(plan, out_pipe[1], err_pipe[1], start_error[1], false);
+    if (child < 0)
+      throw std::runtime_error(std::string("cannot start a process: ") + std::strerror(errno));
     (void)::setpgid(child, child);
-  {
     const std::lock_guard<std::mutex> hold(running_lock);
     running().insert(child);
   }
-  for (const int fd : {out_pipe[1], err_pipe[1], start_error[1], ended_pipe[1]})
+  for (const int fd : {out_pipe[1], err_pipe[1], start_error[1]})
     ::close(fd);
   const auto read_int = [&](int& value) {
     ssize_t n;
@@ -629,7 +904,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     }
     return n == sizeof value;
   };
-  pid_t started = child;
+  pid_t started = child; // the program
   int error = 0;
   bool not_started = false;
   if (contained && !read_int(started)) {
@@ -644,9 +919,9 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   Stream out{out_pipe[0], {}, false}, err{err_pipe[0], {}, false};
   for (const int fd : {out.fd, err.fd})
     (void)::fcntl(fd, F_SETFL, O_NONBLOCK);
-  // Waits for the first process to end, at most the time limit (for ever if
-  // it is 0), reading the streams as they come and watching the memory
-  // every 10 ms if there is a memory limit.
+  // Waits for the program to end, at most the time limit (for ever if it is
+  // 0), reading the streams as they come and watching the memory and the
+  // processor time every 10 ms if there is a limit of them.
   enum class Waited {
     ended,
     past_time,
@@ -657,15 +932,38 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   std::string past_output;
   int status = 0;
   rusage usage{};
+  bool holder_lost = false;
   const auto deadline =
       std::chrono::steady_clock::now() +
       std::chrono::duration<double>(options.time_limit > 0 ? options.time_limit : 1e9);
-  const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0U));
+  // What tells that the run has ended: the holder's answer, or the
+  // program's own descriptor.
+  const int ending =
+      contained ? holder->socket : static_cast<int>(::syscall(SYS_pidfd_open, child, 0U));
   const long long step =
-      options.memory_limit > 0 || options.processor_time_limit > 0 || process < 0 ? 10 : 60000;
-  const auto ended_now = [&] {
+      options.memory_limit > 0 || options.processor_time_limit > 0 || ending < 0 ? 10 : 60000;
+  // Whether the run has ended (with wait, once it has); the program's status
+  // and use of resources then.
+  const auto ended_now = [&](bool wait) {
+    if (contained) {
+      pollfd ready{holder->socket, POLLIN, 0};
+      if (!wait && ::poll(&ready, 1, 0) <= 0)
+        return false;
+      Ended ended{};
+      ssize_t n;
+      while ((n = ::recv(holder->socket, &ended, sizeof ended, 0)) < 0 && errno == EINTR) {
+      }
+      if (n != sizeof ended) {
+        holder_lost = true; // it died: the thread's next run makes another
+        holder->end();
+        return true;
+      }
+      status = ended.status;
+      usage = ended.usage;
+      return true;
+    }
     pid_t done;
-    while ((done = ::wait4(child, &status, WNOHANG, &usage)) < 0 && errno == EINTR) {
+    while ((done = ::wait4(child, &status, wait ? 0 : WNOHANG, &usage)) < 0 && errno == EINTR) {
     }
     return done == child;
   };
@@ -685,7 +983,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       how = Waited::past_processor_time;
       break;
     }
-    if (ended_now()) {
+    if (ended_now(false)) {
       how = Waited::ended;
       break;
     }
@@ -695,37 +993,29 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       break;
     pollfd ready[3] = {{out.ended ? -1 : out.fd, POLLIN, 0},
                        {err.ended ? -1 : err.fd, POLLIN, 0},
-                       {process, POLLIN, 0}};
+                       {ending, POLLIN, 0}};
     (void)::poll(ready, 3, static_cast<int>(std::min<long long>(left.count() + 1, step)));
   }
-  if (process >= 0)
-    ::close(process);
+  if (!contained && ending >= 0)
+    ::close(ending);
   // However the run ended, nothing it started outlives it: in a PID
-  // namespace its first process takes every other with it; else the
-  // program's process group goes.
+  // namespace the holder kills every other process of it once the program
+  // has ended; else the program's process group goes.
   if (!contained)
     (void)::kill(-child, SIGKILL);
   if (how != Waited::ended) {
-    (void)::kill(child, SIGKILL);
-    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    if (!contained || started > 0)
+      (void)::kill(started > 0 ? started : child, SIGKILL);
+    (void)ended_now(true);
   }
-  {
+  if (!contained) {
     const std::lock_guard<std::mutex> hold(running_lock);
     running().erase(child);
   }
-  if (contained) {
-    Ended ended{};
-    if (how == Waited::ended) {
-      if (::read(ended_pipe[0], &ended, sizeof ended) == sizeof ended) {
-        status = ended.status;
-        usage = ended.usage;
-      } else {
-        not_started = true; // its first process could not start it
-      }
-    }
+  if (holder_lost && how == Waited::ended) {
+    not_started = true;
+    error = ECHILD;
   }
-  ::close(ended_pipe[0]);
   // The rest of the streams: to their end where nothing of the run is left
   // to hold them (for a second at most), else what they hold now.
   for (Stream* stream : {&out, &err}) {

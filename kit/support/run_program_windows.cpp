@@ -61,7 +61,7 @@ void for_each_index(std::size_t count, unsigned /*jobs*/,
 namespace {
 
 // The job of the run now running, which an interruption ends.
-std::mutex running_lock;
+Lock running_lock;
 HANDLE running_job = nullptr;
 
 BOOL WINAPI interrupted(DWORD event) {
@@ -71,7 +71,7 @@ BOOL WINAPI interrupted(DWORD event) {
   if (running_job != nullptr)
     (void)::TerminateJobObject(running_job, 1);
   const std::size_t removed = remove_temporary_folders();
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
   (void)std::fprintf(stderr,
                      "contest-programs-check: interrupted by %s: every run stopped, %u temporary "
                      "folder%s removed\n",
@@ -79,7 +79,7 @@ BOOL WINAPI interrupted(DWORD event) {
                      : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
                                                  : "the console's closing",
                      static_cast<unsigned>(removed), removed == 1 ? "" : "s");
-  std::fflush(stderr);
+  (void)std::fflush(stderr);
   ::ExitProcess(130);
 }
 
@@ -221,7 +221,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   if (started) {
     if (job != nullptr) {
       (void)::AssignProcessToJobObject(job, process.hProcess);
-      const std::lock_guard<std::mutex> hold(running_lock);
+      const std::lock_guard<Lock> hold(running_lock);
       running_job = job;
     }
     ::ResumeThread(process.hThread);
@@ -287,7 +287,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
                     : "cannot start: error " + std::to_string(start_error);
   }
   if (job != nullptr) {
-    const std::lock_guard<std::mutex> hold(running_lock);
+    const std::lock_guard<Lock> hold(running_lock);
     running_job = nullptr;
     ::CloseHandle(job);
   }

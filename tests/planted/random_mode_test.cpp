@@ -319,12 +319,18 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
     std::string said;
   } rows[] = {
       {DIGITSUM_LOOPS, "--time-limit 0.5", "time limit exceeded (0.5 s)"},
-      {DIGITSUM_LOOPS, "--cpu-limit 0.3 --time-limit 20", "processor time limit exceeded (0.3 s)"},
+
       {DIGITSUM_CRASHES, "", crash},
       {DIGITSUM_FLOODS, "--output-limit 100000", "output limit exceeded (file sum.out)"},
       {DIGITSUM_EATS, "--memory-limit 200", "memory limit exceeded"},
   };
-  for (const auto& row : rows) {
+  // Processor time, where the system counts it: wine counts none for a
+  // process or a job.
+  std::vector<std::decay_t<decltype(rows[0])>> all(std::begin(rows), std::end(rows));
+  if (!e2e::windows_programs)
+    all.push_back({DIGITSUM_LOOPS, "--cpu-limit 0.3 --time-limit 20",
+                   "processor time limit exceeded (0.3 s)"});
+  for (const auto& row : all) {
     const Ran ran = runner("--cases " + quoted(cases.path().string()) +
                            " --only digitsum --digitsum " + quoted(row.program) + " " + row.limits);
     EXPECT_EQ(ran.status, 1) << row.program << ": " << ran.out;
