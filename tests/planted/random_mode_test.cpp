@@ -385,6 +385,8 @@ TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
        nullptr},
       {"a child that spins while it sleeps", "(while :; do :; done) & sleep 5",
        "processor time limit exceeded (0.5 s)"},
+      {"standard error past the output limit", "head -c 17000000 /dev/zero >&2",
+       "output limit exceeded (file standard error)"},
       {"the output file a link to /dev/zero", "rm sum.out; ln -s /dev/zero sum.out",
        "the output file is a symbolic link"},
       {"the output file a FIFO", "rm sum.out; mkfifo sum.out", "the output file is a FIFO"},
@@ -546,6 +548,25 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
     const Ran left = shell("pgrep -f " + quoted(DIGITSUM_LOOPS) + " | wc -l");
     EXPECT_EQ(left.out, "0\n") << row.signal << ": runs left running";
   }
+}
+
+// The inputs of a seed are fixed: the runner and the web page both draw them
+// from it, so a change to the drawing would pass each of them alone. Their
+// digest, of --generate 3 --seed 1 (whose test folders are 1 to 3: the
+// width of the count).
+TEST(GenerateMode, TheInputsOfASeedStayTheSame) {
+  e2e::TempDir dir;
+  const std::filesystem::path data = dir.path() / "data";
+  const Ran generated = runner("--generate 3 " + quoted(data.string()) + " --seed 1");
+  ASSERT_EQ(generated.status, 0) << generated.out;
+  for (const e2e::ProgramFiles& task : e2e::program_table)
+    for (const char* number : {"1", "2", "3"})
+      EXPECT_TRUE(std::filesystem::is_directory(data / "tests" / task.name / number))
+          << task.name << "/" << number;
+  const Ran digest = shell("cd " + quoted((data / "cases").string()) +
+                           " && { find . -type f \\( -name '*.in' -o -name '*.old' \\) | LC_ALL=C "
+                           "sort | xargs sha256sum | sha256sum; }");
+  EXPECT_EQ(digest.out, "665fbd594be1ee105848340561429a08bb0808c8342705fc99e21f288c5ff2e4  -\n");
 }
 
 // Two --generate runs into one new folder: one takes it, the other is
