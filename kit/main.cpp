@@ -1041,20 +1041,13 @@ int main(int argc, char** argv) {
       save = e2e::path_of(value);
     } else if (word == "--reference") {
       reference_dir = fs::absolute(e2e::path_of(value));
-    } else if (word == "--time-limit") {
+    } else if (word == "--time-limit" || word == "--cpu-limit") {
       char* end = nullptr;
       const double limit = std::strtod(value.c_str(), &end);
       if (value.empty() || *end != '\0' || !(limit > 0) || limit > 86400)
-        problem = "--time-limit takes seconds above 0 (fractions too), not \"" + value + "\"";
+        problem = word + " takes seconds above 0 (fractions too), not \"" + value + "\"";
       else
-        limits.time_limit = limit;
-    } else if (word == "--cpu-limit") {
-      char* end = nullptr;
-      const double limit = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !(limit > 0) || limit > 86400)
-        problem = "--cpu-limit takes seconds above 0 (fractions too), not \"" + value + "\"";
-      else
-        limits.processor_time_limit = limit;
+        (word == "--time-limit" ? limits.time_limit : limits.processor_time_limit) = limit;
     } else if (word == "--output-limit") {
       limits.output_limit = number();
     } else if (word == "--memory-limit") {

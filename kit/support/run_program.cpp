@@ -196,20 +196,29 @@ std::string start_failure(int error) {
   }
 }
 
-// A number of a /proc status line ("VmHWM:", "VmRSS:") in bytes: 0 where
-// there is none (an ended process, no /proc).
-std::uint64_t status_bytes(pid_t process, const char* field) {
-  char path[40];
-  (void)std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(process));
+// The text of a process's /proc file ("status", "stat") in text, cut to
+// its size and ended with a NUL; false where there is none (an ended
+// process, no /proc).
+template <std::size_t size> bool proc_text(pid_t process, const char* file, char (&text)[size]) {
+  char path[48];
+  (void)std::snprintf(path, sizeof path, "/proc/%d/%s", static_cast<int>(process), file);
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    return 0;
-  char text[4096];
-  const ssize_t size = ::read(fd, text, sizeof text - 1);
+    return false;
+  const ssize_t read = ::read(fd, text, size - 1);
   ::close(fd);
-  if (size <= 0)
+  if (read <= 0)
+    return false;
+  text[read] = '\0';
+  return true;
+}
+
+// A number of a /proc status line ("VmHWM:", "VmRSS:") in bytes: 0 where
+// there is none.
+std::uint64_t status_bytes(pid_t process, const char* field) {
+  char text[4096];
+  if (!proc_text(process, "status", text))
     return 0;
-  text[size] = '\0';
   char key[16];
   (void)std::snprintf(key, sizeof key, "\n%s", field);
   const char* line = std::strstr(text, key);
@@ -259,17 +268,9 @@ std::uint64_t tree_memory(pid_t top, pid_t program) {
 // The processor time that a process has had, and that of the children it
 // waited for, in seconds, from its /proc entry: 0 where there is none.
 double processor_seconds(pid_t process) {
-  char path[40];
-  (void)std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(process));
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return 0;
   char text[1024];
-  const ssize_t size = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (size <= 0)
+  if (!proc_text(process, "stat", text))
     return 0;
-  text[size] = '\0';
   // After the name in parentheses: the state, the fields up to utime (the
   // 14th), then stime, cutime and cstime, in clock ticks.
   const char* p = std::strrchr(text, ')');
