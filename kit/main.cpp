@@ -1045,7 +1045,10 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       const double limit = std::strtod(value.c_str(), &end);
       if (value.empty() || *end != '\0' || !(limit > 0) || limit > 86400)
-        problem = word + " takes seconds above 0 (fractions too), not \"" + value + "\"";
+        problem = std::string(word)
+                      .append(" takes seconds above 0 (fractions too), not \"")
+                      .append(value)
+                      .append("\"");
       else
         (word == "--time-limit" ? limits.time_limit : limits.processor_time_limit) = limit;
     } else if (word == "--output-limit") {

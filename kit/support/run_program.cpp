@@ -20,6 +20,7 @@
 #include <set>
 #include <stdexcept>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -373,17 +374,6 @@ pid_t raw_fork(unsigned long flags) {
   return static_cast<pid_t>(::syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, 0));
 }
 
-// The process's own number as the parent's PID namespace sees it, from
-// /proc/self; 0 where it cannot be read.
-pid_t outer_pid() {
-  char text[32];
-  const ssize_t n = ::readlink("/proc/self", text, sizeof text - 1);
-  pid_t pid = 0;
-  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
-    pid = pid * 10 + (text[i] - '0');
-  return pid;
-}
-
 // Writes text to the file at path, for the maps of a user namespace.
 bool write_to(const char* path, const char* text) {
   const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
@@ -463,7 +453,9 @@ struct Plan {
       if (fd != report)
         ::close(fd);
   if (contained) {
-    const pid_t self = outer_pid();
+    // That it is about to start the program: the runner finds its number as
+    // the holder's child.
+    const pid_t self = 0;
     if (::write(report, &self, sizeof self) < 0)
       ::_exit(127);
   }
@@ -491,8 +483,7 @@ struct Plan {
   if (*plan.launcher_file != '\0')
     ::execve(plan.launcher_file, plan.arguments, plan.environment);
   else
-    start(plan.start, plan.path, plan.name, plan.arguments, plan.environment,
-          contained ? outer_pid() : ::getpid());
+    start(plan.start, plan.path, plan.name, plan.arguments, plan.environment, ::getpid());
   const int error = errno;
   // Nothing more can be said if this write fails: the run then ends with
   // status 127 alone.
@@ -722,7 +713,7 @@ Holder* holder_of_this_thread() {
   char uid_map[64], gid_map[64];
   (void)std::snprintf(uid_map, sizeof uid_map, "%u %u 1\n", ::geteuid(), ::geteuid());
   (void)std::snprintf(gid_map, sizeof gid_map, "%u %u 1\n", ::getegid(), ::getegid());
-  const pid_t pid = raw_fork(CLONE_NEWPID | (user ? CLONE_NEWUSER : 0));
+  const pid_t pid = raw_fork(CLONE_NEWPID | CLONE_NEWNS | (user ? CLONE_NEWUSER : 0));
   if (pid == 0) {
     // It dies with the thread that made it, and the namespace with it.
     (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -730,12 +721,28 @@ Holder* holder_of_this_thread() {
         (!write_to("/proc/self/setgroups", "deny") || !write_to("/proc/self/uid_map", uid_map) ||
          !write_to("/proc/self/gid_map", gid_map)))
       ::_exit(127);
+    // A /proc of the namespace's own, in a mount namespace of its own, so
+    // that a program finds itself there by its own number, as anywhere.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+      ::_exit(127);
+    const char ready = 1;
+    if (::write(pair[1], &ready, 1) != 1)
+      ::_exit(127);
     hold_runs(pair[1]);
   }
   ::close(pair[1]);
+  // Where the holder could not make all it needs, runs are held in process
+  // groups of their own from now on.
+  char ready = 0;
+  if (pid > 0 && ::recv(pair[0], &ready, 1, 0) != 1) {
+    int status = 0;
+    (void)::waitpid(pid, &status, 0);
+    ready = 0;
+  }
   int unknown = -1;
-  namespaces.compare_exchange_strong(unknown, pid > 0 ? 1 : 0);
-  if (pid <= 0) {
+  namespaces.compare_exchange_strong(unknown, ready == 1 ? 1 : 0);
+  if (ready != 1) {
     ::close(pair[0]);
     return nullptr;
   }
@@ -805,18 +812,8 @@ void end_runs_when_interrupted() {
 }
 
 std::string containment() {
-  if (namespaces.load() < 0) {
-    // A first run answers it; until then, whether one would be allowed.
-    const pid_t probe = raw_fork(CLONE_NEWPID | (::geteuid() == 0 ? 0 : CLONE_NEWUSER));
-    if (probe == 0)
-      ::_exit(0);
-    if (probe > 0) {
-      int status = 0;
-      (void)::waitpid(probe, &status, 0);
-    }
-    int unknown = -1;
-    namespaces.compare_exchange_strong(unknown, probe > 0 ? 1 : 0);
-  }
+  // This thread's holder of runs answers it: made, or refused.
+  (void)holder_of_this_thread();
   return namespaces.load() == 1
              ? "each run in a PID namespace of its own: when its program ends, everything it "
                "started ends with it"
@@ -908,10 +905,16 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   pid_t started = child; // the program
   int error = 0;
   bool not_started = false;
-  if (contained && !read_int(started)) {
-    started = 0;
-    not_started = true;
-    error = ECHILD;
+  if (contained) {
+    // The holder's one child, the program about to start, as this side of
+    // the namespace numbers it (0 where /proc cannot say: its memory and
+    // processor time are then judged from its own count at its end).
+    if (!read_int(started)) {
+      not_started = true;
+      error = ECHILD;
+    }
+    pid_t children[2];
+    started = descendants(child, children, 1) == 1 ? children[0] : 0;
   }
   if (!not_started)
     not_started = read_int(error);

@@ -383,6 +383,8 @@ TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
        "target=$(readlink /proc/$$/fd/1); rm -f \"$target\"; ln -s " + quoted(victim.string()) +
            " \"$target\" 2>/dev/null; exit 0",
        nullptr},
+      {"its own number in /proc",
+       "[ \"$(readlink /proc/$$/cwd)\" = \"$PWD\" ] || echo not itself >&2", nullptr},
       {"a child that spins while it sleeps", "(while :; do :; done) & sleep 5",
        "processor time limit exceeded (0.5 s)"},
       {"standard error past the output limit", "head -c 17000000 /dev/zero >&2",
