@@ -816,7 +816,8 @@ std::string containment() {
   (void)holder_of_this_thread();
   return namespaces.load() == 1
              ? "each run in a PID namespace of its own: when its program ends, everything it "
-               "started ends with it"
+               "started ends with it (a run through a launcher: in a process group of its own, "
+               "killed when the run ends)"
              : "each run in a process group of its own, killed when the run ends (this system "
                "allows no PID namespace here)";
 }
@@ -873,7 +874,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
 
   // Where the system allows it, the run is started by the holder of this
   // thread's runs, in its PID namespace; else in a process group of its own.
-  Holder* holder = holder_of_this_thread();
+  // So is a run through a launcher: one may serve its programs from a
+  // server outside the run (wine's), which tells them apart by the numbers
+  // they give it of themselves, and a namespace would give it others.
+  Holder* holder = program.launcher.empty() ? holder_of_this_thread() : nullptr;
   const std::optional<std::string> request =
       holder != nullptr ? request_of(plan, command.size(), variables.size()) : std::nullopt;
   const bool contained = request.has_value();
