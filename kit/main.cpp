@@ -70,6 +70,7 @@
 #include "support/run_program.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -79,6 +80,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -636,6 +638,44 @@ struct Setup {
 
 using kit::Generated;
 
+// How far the work has come, as an interruption reports it: the task at
+// work, how many of how many cases or inputs are done, and a difference
+// found but not yet printed (its shrink under way). Written by the work,
+// read by the thread that takes the interruption.
+struct Progress {
+  std::atomic<const char*> task{nullptr}; // nothing: the case mode
+  std::atomic<long> done{0}, total{0};
+  e2e::Lock lock;
+  std::string pending; // under lock
+};
+Progress progress;
+
+// "interrupted after 40 of 1000 inputs of pickcheap", and the difference
+// that was being shrunk.
+std::string progress_report() {
+  const char* task = progress.task.load();
+  std::string said = "interrupted after " + std::to_string(progress.done.load()) + " of " +
+                     std::to_string(progress.total.load()) +
+                     (task == nullptr ? std::string(" cases") : std::string(" inputs of ") + task);
+  const std::lock_guard<e2e::Lock> held(progress.lock);
+  if (!progress.pending.empty())
+    said += "; " + progress.pending;
+  return said;
+}
+
+// The work of a task begun: total cases or inputs, none done.
+void begin_progress(const char* task, long total) {
+  progress.done = 0;
+  progress.total = total;
+  progress.task = task;
+}
+
+void set_pending(std::string text) {
+  const std::lock_guard<e2e::Lock> held(progress.lock);
+  progress.pending = std::move(text);
+}
+
+
 // Calls each(t, task, next) for every task asked for that has a generator,
 // where next() gives that task's generated inputs for the seed, in order
 // (kit::draw).
@@ -705,6 +745,7 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
   // The folders' numbers, zero-padded to the count's width, so that they sort.
   const int width = static_cast<int>(std::to_string(generate_count).size());
   for_each_generated(setup, [&](std::size_t t, const std::string& task, auto next) {
+    begin_progress(program_table[t].name, generate_count);
     // The inputs in order, then the reference's runs, jobs at a time.
     for (long first = 1; first <= generate_count;) {
       const long batch =
@@ -726,6 +767,7 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
                    g.input, g.old, right);
         write_test(generate_dir / "tests" / task / number, program_table[t], g, right,
                    e2e::module_name(setup.references[t]));
+        ++progress.done;
       });
       first += batch;
     }
@@ -734,6 +776,43 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
   });
   fs::remove(lock);
   return 0;
+}
+
+// A command of the runner for the program under test of the task at t, as
+// a shell runs it (every word quoted where it must be): the runner, the
+// words given, the program, the limits and the comparison of this run
+// where they are not the defaults, and the launcher.
+std::string command_for(const Setup& setup, const std::vector<std::string>& words, std::size_t t) {
+  std::string command =
+      shell_word(setup.runner.empty() ? "contest-programs-check" : e2e::text_of(setup.runner));
+  for (const std::string& word : words)
+    command.append(" ").append(shell_word(word));
+  command.append(" --")
+      .append(program_table[t].name)
+      .append(" ")
+      .append(shell_word(setup.programs[t].path));
+  const e2e::Options& limits = setup.limits;
+  const auto seconds = [&](const char* option, double value) {
+    char text[32];
+    (void)std::snprintf(text, sizeof text, "%g", value);
+    command.append(" ").append(option).append(" ").append(text);
+  };
+  if (limits.time_limit != default_time_limit)
+    seconds("--time-limit", limits.time_limit);
+  if (limits.processor_time_limit > 0)
+    seconds("--cpu-limit", limits.processor_time_limit);
+  if (limits.output_limit != default_output_limit)
+    command.append(" --output-limit ").append(std::to_string(limits.output_limit));
+  if (limits.memory_limit > 0)
+    command.append(" --memory-limit ").append(std::to_string(limits.memory_limit >> 20));
+  if (setup.ignore_location)
+    command += " --ignore-location";
+  if (!setup.programs[t].launcher.empty()) {
+    command += " --";
+    for (const std::string& word : setup.programs[t].launcher)
+      command.append(" ").append(shell_word(word));
+  }
+  return command;
 }
 
 // --random: count inputs a task through both; the first difference of each
@@ -751,6 +830,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     // is run, and those that differ after the first are saved as they are.
     std::optional<Found> found;
     long found_at = 0, differed = 0;
+    begin_progress(program_table[t].name, random_count);
     for (long i = 1; i <= random_count && (!found || setup.keep_going);) {
       const long batch = std::min<long>(random_count - i + 1, 16L * static_cast<long>(setup.jobs));
       std::vector<Generated> inputs;
@@ -763,6 +843,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
         Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
         if (!b.ended.empty() || !same(a, b, setup.ignore_location))
           differing[k] = Found{g.input, g.old, std::move(a), std::move(b)};
+        ++progress.done;
       });
       for (std::size_t k = 0; k < differing.size() && (!found || setup.keep_going); ++k, ++i) {
         if (!differing[k])
@@ -774,6 +855,12 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
         if (!found) {
           found = std::move(differing[k]);
           found_at = i;
+          set_pending("input " + std::to_string(i) + " of seed " + std::to_string(seed) +
+                      " differed, not yet shrunk; find it again with: " +
+                      command_for(setup,
+                                  {"--random", std::to_string(i), "--seed", std::to_string(seed),
+                                   "--only", task},
+                                  t));
         } else {
           write_case(save / task / ("random_" + std::to_string(seed) + "_" + std::to_string(i)),
                      differing[k]->input, differing[k]->old, differing[k]->reference);
@@ -812,39 +899,12 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     if (found->tested.err != found->reference.err)
       std::cout << "  standard error:"
                 << first_difference(found->tested.err, found->reference.err).where << "\n";
-    // The replay, as a shell runs it: every word quoted where it must be,
-    // the launcher kept.
-    std::string replay =
-        shell_word(setup.runner.empty() ? "contest-programs-check" : e2e::text_of(setup.runner));
-    for (const std::string& word : {std::string("--cases"), e2e::text_of(fs::absolute(save)),
-                                    std::string("--only"), task, "--" + task, programs[t].path})
-      replay.append(" ").append(shell_word(word));
-    // The limits and the comparison it was found with, where not the defaults.
-    const e2e::Options& limits = setup.limits;
-    if (limits.time_limit != default_time_limit) {
-      char seconds[32];
-      (void)std::snprintf(seconds, sizeof seconds, "%g", limits.time_limit);
-      replay.append(" --time-limit ").append(seconds);
-    }
-    if (limits.processor_time_limit > 0) {
-      char seconds[32];
-      (void)std::snprintf(seconds, sizeof seconds, "%g", limits.processor_time_limit);
-      replay.append(" --cpu-limit ").append(seconds);
-    }
-    if (limits.output_limit != default_output_limit)
-      replay.append(" --output-limit ").append(std::to_string(limits.output_limit));
-    if (limits.memory_limit > 0)
-      replay.append(" --memory-limit ").append(std::to_string(limits.memory_limit >> 20));
-    if (setup.ignore_location)
-      replay += " --ignore-location";
-    if (!programs[t].launcher.empty()) {
-      replay += " --";
-      for (const std::string& word : programs[t].launcher)
-        replay.append(" ").append(shell_word(word));
-    }
+    const std::string replay =
+        command_for(setup, {"--cases", e2e::text_of(fs::absolute(save)), "--only", task}, t);
     // What differed is printed before it is saved: a save that fails loses
     // nothing.
     std::cout << std::flush;
+    set_pending("");
     write_case(stem, found->input, found->old, found->reference);
     std::cout << "  saved as " << e2e::text_of(stem) << ".*; replay with:\n"
               << "  " << replay << "\n";
@@ -882,10 +942,12 @@ int check_cases(const Setup& setup, const fs::path& cases) {
       all.emplace_back(t, stem);
   }
   std::vector<std::string> differences(all.size());
+  begin_progress(nullptr, static_cast<long>(all.size()));
   e2e::for_each_index(all.size(), setup.jobs, [&](std::size_t c) {
     const auto& [t, stem] = all[c];
     differences[c] =
         run_one(programs[t], program_table[t].name, stem, setup.limits, setup.ignore_location);
+    ++progress.done;
   });
   int passed = 0;
   int failed = 0;
@@ -1111,7 +1173,7 @@ int main(int argc, char** argv) {
   setup.keep_going = keep_going;
   setup.shrink_runs = shrink_runs;
   setup.ignore_location = ignore_location;
-  e2e::end_runs_when_interrupted();
+  e2e::end_runs_when_interrupted(progress_report);
   // A failure of the runner's own (a file or folder it cannot make or
   // write, a reference that fails) ends it with what failed and status 2,
   // never with a verdict on a program.

@@ -784,11 +784,11 @@ std::optional<std::string> request_of(const Plan& plan, std::size_t arguments,
 
 } // namespace
 
-void end_runs_when_interrupted() {
+void end_runs_when_interrupted(std::string (*report)()) {
   static const sigset_t set = interruptions();
   if (::pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
     return;
-  std::thread([] {
+  std::thread([report] {
     int signal = 0;
     while (::sigwait(&set, &signal) != 0) {
     }
@@ -806,6 +806,8 @@ void end_runs_when_interrupted() {
                        "contest-programs-check: interrupted by %s: every run stopped, %zu "
                        "temporary folder%s removed\n",
                        signal_name(signal).c_str(), removed, removed == 1 ? "" : "s");
+    if (const std::string said = report(); !said.empty())
+      (void)std::fprintf(stderr, "contest-programs-check: %s\n", said.c_str());
     (void)std::fflush(stderr);
     ::_exit(128 + signal);
   }).detach();

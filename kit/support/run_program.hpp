@@ -100,10 +100,12 @@ std::string containment();
 
 // From now on, an interruption (SIGINT, SIGTERM or SIGHUP; on Windows
 // Ctrl-C, Ctrl-Break or the console's closing) ends every run at once,
-// removes the temporary folders, prints what happened on standard error and
-// ends the process with 128 and the signal's number (130, 143, 129; on
-// Windows 130). Called once, before the first run.
-void end_runs_when_interrupted();
+// removes the temporary folders, prints what happened on standard error,
+// with the text that report gives (what the work had come to) on a line of
+// its own where it gives one, and ends the process with 128 and the
+// signal's number (130, 143, 129; on Windows 130). Called once, before the
+// first run; report is called on another thread than the work's.
+void end_runs_when_interrupted(std::string (*report)());
 
 // The output file that a run left at path, read as a judge reads it: never
 // through a link, never waiting, a regular file only, and at most one byte

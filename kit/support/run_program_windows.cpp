@@ -63,6 +63,7 @@ namespace {
 // The job of the run now running, which an interruption ends.
 Lock running_lock;
 HANDLE running_job = nullptr;
+std::string (*interrupted_report)() = nullptr;
 
 BOOL WINAPI interrupted(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
@@ -79,6 +80,8 @@ BOOL WINAPI interrupted(DWORD event) {
                      : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
                                                  : "the console's closing",
                      static_cast<unsigned>(removed), removed == 1 ? "" : "s");
+  if (const std::string said = interrupted_report(); !said.empty())
+    (void)std::fprintf(stderr, "contest-programs-check: %s\n", said.c_str());
   (void)std::fflush(stderr);
   ::ExitProcess(130);
 }
@@ -302,7 +305,10 @@ std::string containment() {
          "run ends";
 }
 
-void end_runs_when_interrupted() { (void)::SetConsoleCtrlHandler(interrupted, TRUE); }
+void end_runs_when_interrupted(std::string (*report)()) {
+  interrupted_report = report;
+  (void)::SetConsoleCtrlHandler(interrupted, TRUE);
+}
 
 std::optional<std::string> read_output(const fs::path& path, std::uint64_t limit,
                                        std::string& problem) {

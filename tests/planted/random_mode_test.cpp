@@ -546,10 +546,24 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
     EXPECT_NE(ran.out.find(std::string("interrupted by SIG") + row.signal + ": every run stopped"),
               std::string::npos)
         << row.signal << ": " << ran.out;
+    EXPECT_NE(ran.out.find("interrupted after 0 of 3 cases"), std::string::npos)
+        << row.signal << ": " << ran.out;
     EXPECT_TRUE(std::filesystem::is_empty(temporary)) << row.signal << ": folders left";
     const Ran left = shell("pgrep -f " + quoted(DIGITSUM_LOOPS) + " | wc -l");
     EXPECT_EQ(left.out, "0\n") << row.signal << ": runs left running";
   }
+  // Interrupted while it shrinks a difference: how far it came, and the
+  // difference that it had not printed yet, with how to find it again.
+  const Ran ran = shell(quoted(RUNNER) + " --random 1 --seed 3 --jobs 1 --time-limit 1 --save " +
+                        quoted((dir.path() / "found").string()) + " --only digitsum --digitsum " +
+                        quoted(DIGITSUM_LOOPS) + " 2>&1 & sleep 3; kill -TERM $!; wait $!");
+  const std::size_t said = ran.out.find("interrupted after 1 of 1 inputs of digitsum; input 1 of "
+                                        "seed 3 differed, not yet shrunk; find it again with: ");
+  ASSERT_NE(said, std::string::npos) << ran.out;
+  const std::string again = ran.out.substr(said, ran.out.find('\n', said) - said);
+  EXPECT_NE(again.find(" --random 1 --seed 3 --only digitsum --digitsum "), std::string::npos)
+      << again;
+  EXPECT_TRUE(again.ends_with(" --time-limit 1")) << again;
 }
 
 // The inputs of a seed are fixed: the runner and the web page both draw them
