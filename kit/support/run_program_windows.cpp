@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <windows.h>
@@ -177,9 +178,25 @@ std::uint64_t size_of(const fs::path& path) {
   return no_file ? 0 : size;
 }
 
+// What a program file is where it is a Unix one, which wine would start as
+// a process of Linux's own, out of the job and of the runner's sight (it
+// never ends for the runner): a Linux program or a script; else nothing.
+const char* unix_program(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  char start[4] = {};
+  file.read(start, sizeof start);
+  if (file.gcount() == 4 && std::string_view(start, 4) == "\x7F" "ELF")
+    return "a Linux program (ELF), not a Windows one";
+  if (file.gcount() >= 2 && start[0] == '#' && start[1] == '!')
+    return "a script for a Unix shell (#!), not a Windows program";
+  return nullptr;
+}
+
 } // namespace
 
 Run run_in(const fs::path& dir, const Program& program, const Options& options) {
+  if (const char* kind = program.launcher.empty() ? unix_program(path_of(program.path)) : nullptr)
+    return Run{-1, "", "", std::string("cannot start: ") + kind};
   std::wstring command_line;
   std::vector<std::string> words = program.launcher;
   words.push_back(program.path);

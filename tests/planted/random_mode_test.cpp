@@ -330,6 +330,11 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
   if (!e2e::windows_programs)
     all.push_back({DIGITSUM_LOOPS, "--cpu-limit 0.3 --time-limit 20",
                    "processor time limit exceeded (0.3 s)"});
+  // A Linux program given to the Windows runner: wine would start it as a
+  // process of its own, which never ends for the runner.
+  if (e2e::windows_programs)
+    all.push_back(
+        {SHOWS_ARGV0, "--time-limit 5", "cannot start: a Linux program (ELF), not a Windows one"});
   for (const auto& row : all) {
     const Ran ran = runner("--cases " + quoted(cases.path().string()) +
                            " --only digitsum --digitsum " + quoted(row.program) + " " + row.limits);
