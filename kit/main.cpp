@@ -675,7 +675,6 @@ void set_pending(std::string text) {
   progress.pending = std::move(text);
 }
 
-
 // Calls each(t, task, next) for every task asked for that has a generator,
 // where next() gives that task's generated inputs for the seed, in order
 // (kit::draw).
