@@ -185,8 +185,7 @@ const char* unix_program(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   char start[4] = {};
   file.read(start, sizeof start);
-  if (file.gcount() == 4 && std::string_view(start, 4) == "\x7F"
-                                                          "ELF")
+  if (file.gcount() == 4 && std::string_view(start, 4) == "\177ELF")
     return "a Linux program (ELF), not a Windows one";
   if (file.gcount() >= 2 && start[0] == '#' && start[1] == '!')
     return "a script for a Unix shell (#!), not a Windows program";
