@@ -1,8 +1,9 @@
 // Random inputs of divchain: a count and that many values, with many equal
 // values, values that divide one another, long chains and the extremes of
 // the 32-bit range; now and then a chain of 9999 to 10002 values at the
-// 10000 of its table. divchain reads decimal tokens only, and its reading
-// ends at a byte that is no separator.
+// 10000 of its table. divchain reads decimal tokens only; a value ends at
+// any other byte, which stays unread (a sign glued to the next value), and
+// its reading ends at a byte that is no separator.
 #include "kit.hpp"
 
 #include <climits>
@@ -54,11 +55,16 @@ std::string generate_divchain(Random& random) {
     if ((v == 0 && i + 1 < n) || (v == INT_MIN && minus_one))
       random.broke_rules = true;
     minus_one = minus_one || v == -1;
-    // Mostly divchain's separators; now and then a blank of the other
-    // programs' tokens, which ends its reading.
-    if (random.percent(95)) {
+    // Mostly divchain's separators; now and then a sign glued to the next
+    // value, which ends a value and, unread, starts the next one; or a
+    // blank of the other programs' tokens, which ends its reading.
+    if (random.percent(94)) {
       input += number(random, v, true);
       input += separator(random);
+    } else if (random.percent(20)) {
+      input += number(random, v, true);
+      input += random.percent(70) ? "-" : "+";
+      random.broke_rules = true;
     } else {
       input += number(random, v, true);
       input += blank(random);

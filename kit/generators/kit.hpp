@@ -145,9 +145,42 @@ inline std::string rest_of_line(Random& random) {
                                               "\t$1F\rnot a number"});
 }
 
+// A decimal token past every range, of 11 to 32 significant digits: plain
+// digits, or a value that a digit accumulator of 32 or of 64 bits wraps
+// back to a small one (4294967303 is 7 in 32 bits); now and then negative.
+inline std::string long_decimal(Random& random) {
+  std::string digits;
+  switch (random.below(4)) {
+  case 0: {
+    digits.assign(1, static_cast<char>('1' + random.below(9)));
+    const std::int64_t more = random.between(10, 31);
+    for (std::int64_t i = 0; i < more; ++i)
+      digits += static_cast<char>('0' + random.below(10));
+    break;
+  }
+  case 1: digits = std::to_string((std::uint64_t{1} << 32) + random.below(100)); break;
+  default: {
+    // 2^64 and a small value, added digit by digit.
+    std::string sum = "18446744073709551616";
+    const std::string small = std::to_string(random.below(100));
+    int carry = 0;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+      const std::size_t at = sum.size() - 1 - i;
+      const int digit =
+          sum[at] - '0' + carry + (i < small.size() ? small[small.size() - 1 - i] - '0' : 0);
+      sum[at] = static_cast<char>('0' + digit % 10);
+      carry = digit / 10;
+    }
+    digits = sum;
+  }
+  }
+  return random.percent(30) ? "-" + digits : digits;
+}
+
 // The input made outside the rules on purpose, one way of several: a token
-// at an edge of the syntax, a byte 26, lines ended by a lone CR, a byte-order
-// mark, an input that ends early, or another blank byte.
+// at an edge of the syntax, a decimal token past every range, a byte 26,
+// lines ended by a lone CR, a byte-order mark, an input that ends early, or
+// another blank byte.
 inline std::string outside_the_rules(Random& random, std::string input) {
   random.broke_rules = true;
   // NOLINTNEXTLINE(bugprone-dynamic-static-initializers): made once, on first use
@@ -191,18 +224,22 @@ inline std::string outside_the_rules(Random& random, std::string input) {
     if (static_cast<unsigned char>(input[i]) > 32 &&
         (i == 0 || static_cast<unsigned char>(input[i - 1]) <= 32))
       starts.push_back(i);
-  switch (random.below(6)) {
+  const std::uint64_t way = random.below(7);
+  switch (way) {
   case 0:
   case 1:
+  case 6: {
+    const std::string token = way == 6 ? long_decimal(random) : random.pick(edges);
     if (!starts.empty()) {
       const std::size_t at = starts[random.index(starts.size())];
       std::size_t end = at;
       while (end < input.size() && static_cast<unsigned char>(input[end]) > 32)
         ++end;
-      input.replace(at, end - at, random.pick(edges));
+      input.replace(at, end - at, token);
       return input;
     }
-    return random.pick(edges) + input;
+    return token + input;
+  }
   case 2: input.insert(random.index(input.size() + 1), 1, '\x1A'); return input;
   case 3: {
     std::string cr;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,12 @@ const Planted planted[] = {
     {"chainstub_lone_cr", "chainstub", CHAINSTUB_LONE_CR, "a lone CR taken for a line end"},
     {"chainstub_tab_in_token", "chainstub", CHAINSTUB_TAB_IN_TOKEN,
      "a tab taken for part of a token"},
+    {"chainstub_wraps_64_bits", "chainstub", CHAINSTUB_WRAPS_64_BITS,
+     "a decimal token's digits gathered in 64 bits that wrap"},
+    {"pickcheap_wraps_32_bits", "pickcheap", PICKCHEAP_WRAPS_32_BITS,
+     "a decimal token's digits gathered in 32 bits that wrap"},
+    {"divchain_whole_tokens", "divchain", DIVCHAIN_WHOLE_TOKENS,
+     "values read as whole tokens: a sign glued to the next value makes no integer"},
     // Found under a judge's limits, which its replay keeps.
     {"digitsum_talks", "digitsum", DIGITSUM_TALKS, "a line on standard output", 8,
      "--time-limit 20 --memory-limit 512"},
@@ -587,7 +595,7 @@ TEST(GenerateMode, TheInputsOfASeedStayTheSame) {
   const Ran digest = shell("cd " + quoted((data / "cases").string()) +
                            " && { find . -type f \\( -name '*.in' -o -name '*.old' \\) | LC_ALL=C "
                            "sort | xargs sha256sum | sha256sum; }");
-  EXPECT_EQ(digest.out, "665fbd594be1ee105848340561429a08bb0808c8342705fc99e21f288c5ff2e4  -\n");
+  EXPECT_EQ(digest.out, "bd82be9d3b106c33e63b9854ea78c94b10a48c7c2ab3c6934f7d88fe4e72b34b  -\n");
 }
 
 // Two --generate runs into one new folder: one takes it, the other is
@@ -805,6 +813,39 @@ TEST(GenerateMode, ReachesEveryFeatureOfTheInputs) {
         const std::string& token = tokens[t];
         if (token.size() > 32 && t + 1 < tokens.size())
           features.insert("a token past 32 bytes, not the last");
+        if (token.size() >= 31 && token.size() <= 34)
+          features.insert("a token of 31 to 34 bytes");
+        if (token.size() > 1 && token[0] == '+' &&
+            std::isdigit(static_cast<unsigned char>(token[1])))
+          features.insert("a + sign");
+        for (std::size_t i = 1; i + 1 < token.size(); ++i)
+          if (std::isdigit(static_cast<unsigned char>(token[i - 1])) &&
+              (token[i] == '-' || token[i] == '+') &&
+              std::isdigit(static_cast<unsigned char>(token[i + 1])))
+            features.insert("a sign glued to a value");
+        // A decimal token past every range: its significant digits, and
+        // what a digit accumulator of 32 and of 64 bits makes of it.
+        const std::size_t first = token[0] == '-' || token[0] == '+' ? 1 : 0;
+        if (token.size() > first &&
+            token.find_first_not_of("0123456789", first) == std::string::npos) {
+          const std::string digits =
+              token.substr(std::min(token.find_first_not_of('0', first), token.size()));
+          std::uint32_t low32 = 0;
+          std::uint64_t low64 = 0;
+          for (const char c : digits) {
+            low32 = low32 * 10 + static_cast<std::uint32_t>(c - '0');
+            low64 = low64 * 10 + static_cast<std::uint64_t>(c - '0');
+          }
+          if (digits.size() >= 11 && digits.size() <= 32)
+            features.insert("a decimal token of 11 to 32 significant digits");
+          const bool past32 = digits.size() > 10 || (digits.size() == 10 && digits >= "4294967296");
+          const bool past64 =
+              digits.size() > 20 || (digits.size() == 20 && digits >= "18446744073709551616");
+          if (past32 && low32 < 1000)
+            features.insert("a decimal value that 32 bits wrap into the range");
+          if (past64 && low64 < 1000)
+            features.insert("a decimal value that 64 bits wrap into the range");
+        }
         std::size_t i = token[0] == '-' || token[0] == '+' ? 1 : 0;
         if (token.compare(i, 2, "0x") == 0 || token.compare(i, 2, "0X") == 0)
           i += 2;
@@ -851,16 +892,26 @@ TEST(GenerateMode, ReachesEveryFeatureOfTheInputs) {
     }
   }
   // What each task's inputs must reach, at least 5 times in 1000.
-  const std::vector<std::string> every = {"a tab",         "a byte 0",
-                                          "a byte 1",      "a byte 31",
-                                          "a VT",          "an FF",
-                                          "a lone CR",     "an old output file",
-                                          "no input file", "a token past 32 bytes, not the last"};
+  const std::vector<std::string> every = {"a tab",
+                                          "a byte 0",
+                                          "a byte 1",
+                                          "a byte 31",
+                                          "a VT",
+                                          "an FF",
+                                          "a lone CR",
+                                          "an old output file",
+                                          "no input file",
+                                          "a token past 32 bytes, not the last",
+                                          "a token of 31 to 34 bytes",
+                                          "a + sign",
+                                          "a decimal token of 11 to 32 significant digits",
+                                          "a decimal value that 32 bits wrap into the range",
+                                          "a decimal value that 64 bits wrap into the range"};
   const std::vector<std::string> tokens_rules = {
       "hexadecimal of 7 digits", "hexadecimal of 8 digits", "hexadecimal of 9 digits",
       "hexadecimal of 10 digits", "hexadecimal with leading zeros past 8 digits"};
   const std::map<std::string, std::vector<std::string>> also = {
-      {"divchain", {"a count of 10000 or more with its values"}},
+      {"divchain", {"a count of 10000 or more with its values", "a sign glued to a value"}},
       {"pickcheap",
        {"a count of 10000 or more with its values", "a lone CR inside the first line"}},
       {"chainstub", {"a lone CR inside the first line"}},

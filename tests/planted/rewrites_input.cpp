@@ -5,12 +5,21 @@
 //     taken as a ninth digit, a token that is no integer);
 //   2 no cut after 32 bytes (a longer token read whole);
 //   3 a lone CR taken for a line end;
-//   4 a tab taken for part of a token.
+//   4 a tab taken for part of a token;
+//   5 a decimal token's digits gathered in 64 bits that wrap
+//     (18446744073709551623 taken as 7, where the right reading finds a
+//     value past the range);
+//   6 divchain: values read as whole tokens, so that a sign glued to the next
+//     value makes a token that is no integer (4-5, where the reading takes 4,
+//     and the sign, unread, starts the next value, -5);
+//   7 as 5 in 32 bits (4294967303 taken as 7).
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -55,9 +64,34 @@ std::string misread(const std::string& token) {
 }
 #endif
 
+#if REWRITE == 5 || REWRITE == 7
+// A decimal token of at most 32 bytes as an accumulator of 64 (or 32) bits
+// reads it: its value in range after the wrap written plainly, any other
+// token as it is.
+using Accumulator = std::conditional_t<REWRITE == 5, std::uint64_t, std::uint32_t>;
+std::string misread(const std::string& token) {
+  const std::size_t i = token[0] == '+' || token[0] == '-' ? 1 : 0;
+  if (token.size() > 32 || token.size() == i ||
+      token.find_first_not_of("0123456789", i) != std::string::npos)
+    return token;
+  Accumulator value = 0;
+  for (std::size_t d = i; d < token.size(); ++d)
+    value = static_cast<Accumulator>(value * 10 + static_cast<Accumulator>(token[d] - '0'));
+  const auto wrapped =
+      static_cast<std::int64_t>(static_cast<std::make_signed_t<Accumulator>>(value));
+  const std::int64_t signed_value = token[0] == '-' ? -wrapped : wrapped;
+  return signed_value >= INT32_MIN && signed_value <= INT32_MAX ? std::to_string(signed_value)
+                                                                : token;
+}
+#endif
+
+#if REWRITE == 6
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+#endif
+
 std::string rewritten(const std::string& bytes) {
   std::string result;
-#if REWRITE == 1 || REWRITE == 2
+#if REWRITE == 1 || REWRITE == 2 || REWRITE == 5 || REWRITE == 7
   for (std::size_t i = 0; i < bytes.size();) {
     std::size_t end = i;
     while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) > 32 && bytes[end] != 26)
@@ -71,6 +105,18 @@ std::string rewritten(const std::string& bytes) {
     result += bytes[i];
     if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
       result += '\n';
+#elif REWRITE == 6
+    if ((bytes[i] == '-' || bytes[i] == '+') && i > 0 && is_digit(bytes[i - 1]) &&
+        i + 1 < bytes.size() && is_digit(bytes[i + 1])) {
+      // The whole token made one that is no integer.
+      while (!result.empty() && static_cast<unsigned char>(result.back()) > 32)
+        result.pop_back();
+      result += 'x';
+      while (i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) > 32)
+        ++i;
+    } else {
+      result += bytes[i];
+    }
 #else
     result += bytes[i] == '\t' ? 'x' : bytes[i];
 #endif
