@@ -1,7 +1,7 @@
 // A program that misbehaves as a judge's limits must catch, chosen when it
 // is built (MISBEHAVIOUR): one that runs for ever, one that crashes on a
 // write through a null pointer, one that writes its output file without
-// end, and one that takes memory (up to 1 GiB, which it holds a while
+// end, and one that takes memory (up to 1 GiB, which it holds for 5 s
 // before it ends quietly). The runner must stop each and name why.
 #include <chrono>
 #include <cstdio>
@@ -26,7 +26,7 @@ int main() {
       return 3;
     std::memset(block, 1, step);
   }
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  std::this_thread::sleep_for(std::chrono::seconds(5));
   return 0;
 #else
   std::FILE* out = std::fopen(OUTPUT, "wb");

@@ -65,12 +65,19 @@ const Planted planted[] = {
     {"digitsum_talks", "digitsum", DIGITSUM_TALKS, "a line on standard output", 8,
      "--time-limit 20 --memory-limit 512"},
     {"pickcheap_removes_old", "pickcheap", PICKCHEAP_REMOVES_OLD,
-     "an old output file removed where a failing run must leave it"},
+     "an old output file removed where a failing run must leave it", 8,
+     "--output-limit 100000 --ignore-location"},
 };
 
 void PrintTo(const Planted& p, std::ostream* os) { *os << p.task << ": " << p.fault; }
 
-std::string quoted(const std::string& word) { return "'" + word + "'"; }
+// A word in single quotes for the shell, a quote in it as '\''.
+std::string quoted(const std::string& word) {
+  std::string text = "'";
+  for (const char c : word)
+    text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return text + "'";
+}
 
 struct Ran {
   int status;
@@ -137,8 +144,17 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
   if (*p.path == '\0')
     GTEST_SKIP() << "no such planted program here: its wrapper needs fork";
   e2e::TempDir save;
-  const std::string program =
-      std::string(" --only ") + p.task + " --" + p.task + " " + quoted(p.path) + " " + p.options;
+  // The program in a folder whose name the shell must be given quoted (on
+  // Linux, where the replay is run as printed).
+  std::filesystem::path path = p.path;
+  if (!e2e::windows_programs) {
+    const std::filesystem::path folder = save.path() / "the judge's programs";
+    std::filesystem::create_directories(folder);
+    path = folder / path.filename();
+    std::filesystem::copy_file(p.path, path);
+  }
+  const std::string program = std::string(" --only ") + p.task + " --" + p.task + " " +
+                              quoted(path.string()) + " " + p.options;
   const Ran found =
       runner("--random 1000 --seed 20261220 --save " + quoted(save.path().string()) + program);
   EXPECT_EQ(found.status, 1) << found.out;
@@ -153,7 +169,7 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
 
   // The saved case shows the difference, and the release passes it.
   const std::string cases = " --cases " + quoted(save.path().string()) + " --only " + p.task;
-  const Ran replayed = runner(cases + " --" + p.task + " " + quoted(p.path));
+  const Ran replayed = runner(cases + " --" + p.task + " " + quoted(path.string()));
   EXPECT_EQ(replayed.status, 1) << replayed.out;
   EXPECT_NE(replayed.out.find("0 passed, 1 failed"), std::string::npos) << replayed.out;
   const Ran release = runner(cases + " " + quoted(RELEASE));
@@ -165,13 +181,16 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
   ASSERT_NE(replay, std::string::npos) << found.out;
   const std::size_t from = replay + 15;
   const std::string command = found.out.substr(from, found.out.find('\n', from) - from);
-  for (const char* limit : {"--time-limit ", "--memory-limit "})
+  for (const char* limit : {"--time-limit ", "--memory-limit ", "--output-limit "})
     if (const std::size_t at = std::string(p.options).find(limit); at != std::string::npos) {
       const std::string option(p.options + at,
                                std::strcspn(p.options + at + std::strlen(limit), " ") +
                                    std::strlen(limit));
       EXPECT_NE(command.find(" " + option), std::string::npos) << option << " not in: " << command;
     }
+  if (std::string(p.options).find("--ignore-location") != std::string::npos) {
+    EXPECT_NE(command.find(" --ignore-location"), std::string::npos) << command;
+  }
   if (!e2e::windows_programs) {
     const Ran replayed_as_printed = shell("cd / && " + command);
     EXPECT_EQ(replayed_as_printed.status, 1) << command << ": " << replayed_as_printed.out;
@@ -296,6 +315,7 @@ TEST(CaseMode, FindsItsReleaseWithoutProc) {
       {"exec " + quoted(runner) + " --only digitsum", 0, " passed, 0 failed"},
       {"PATH=" + quoted(folder) + ":/usr/bin:/bin exec " + name + " --only digitsum", 0,
        " passed, 0 failed"},
+      {"cd " + quoted(folder) + " && exec ./" + name + " --only digitsum", 0, " passed, 0 failed"},
       {"cd / && exec bash -c 'exec -a \"$1\" \"$0\"' " + quoted(runner) + " " + name, 2,
        "cannot find its own release"},
   };
@@ -307,6 +327,34 @@ TEST(CaseMode, FindsItsReleaseWithoutProc) {
     EXPECT_EQ(ran.status, row.status) << row.command << ": " << ran.out;
     EXPECT_NE(ran.out.find(row.said), std::string::npos) << row.command << ": " << ran.out;
   }
+}
+
+// A failing case says where the output first differs, by byte, line and
+// column (lines end at LF: the CR before it is the last byte of its line),
+// and shows both files from a little before it, not whole.
+TEST(CaseMode, ShowsTheFirstDifferenceByByteLineAndColumn) {
+  e2e::TempDir cases;
+  std::filesystem::create_directories(cases.path() / "divchain");
+  std::string input = "60\n", output = "60\r\n";
+  for (int i = 1; i <= 60; ++i) {
+    input += "1 ";
+    output += std::to_string(i) + " ";
+  }
+  std::string expected = output;
+  const std::size_t at = expected.rfind(" 59 ") + 1;
+  expected.replace(at, 2, "95");
+  e2e::write_file(cases.path() / "divchain" / "ones.in", input);
+  e2e::write_file(cases.path() / "divchain" / "ones.out", expected);
+  const Ran ran =
+      runner("--cases " + quoted(cases.path().string()) + " --only divchain " + quoted(RELEASE));
+  EXPECT_EQ(ran.status, 1) << ran.out;
+  // Shown from 50 bytes before the difference: digits and blanks only there.
+  const std::string size = " (" + std::to_string(output.size()) + " bytes)";
+  const std::string said = "Chain.out ...\"" + output.substr(at - 50) + "\"" + size +
+                           ", expected ...\"" + expected.substr(at - 50) + "\"" + size +
+                           " (first difference at byte " + std::to_string(at) +
+                           ", line 2, column " + std::to_string(at - 3) + ")";
+  EXPECT_NE(ran.out.find(said), std::string::npos) << said << "\nnot in:\n" << ran.out;
 }
 
 // A program that loops, crashes, floods or takes memory is stopped at the
@@ -330,7 +378,8 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
 
       {DIGITSUM_CRASHES, "", crash},
       {DIGITSUM_FLOODS, "--output-limit 100000", "output limit exceeded (file sum.out)"},
-      {DIGITSUM_EATS, "--memory-limit 200", "memory limit exceeded"},
+      // Stopped while it runs: it holds the memory for 5 s before it ends.
+      {DIGITSUM_EATS, "--memory-limit 200 --time-limit 4", "memory limit exceeded"},
   };
   // Processor time, where the system counts it: wine counts none for a
   // process or a job.
