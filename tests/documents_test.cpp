@@ -187,6 +187,51 @@ std::string lower(std::string text) {
   return text;
 }
 
+// What is wrong with the tables of rules and cases in a document (under the
+// heading "## The rules and the cases that reach them", a row "| rule |
+// `task/NAME`, ... |" each): a rule without a case, a case named that is not
+// in cases_dir, and a case of cases_dir that no rule names.
+std::vector<std::string> rule_table_problems(const std::string& document,
+                                             const fs::path& cases_dir) {
+  std::vector<std::string> problems;
+  const std::size_t from = document.find("\n## The rules and the cases that reach them\n");
+  if (from == std::string::npos)
+    return {"no section of rules and cases"};
+  const std::size_t to = document.find("\n## ", from + 1);
+  std::set<std::string> named;
+  for (const std::string& line : lines_of(document.substr(from, to - from))) {
+    if (!line.starts_with("| ") || line.starts_with("| Rule |"))
+      continue;
+    const std::size_t cell = line.rfind(" | ");
+    const std::string rule = line.substr(2, cell - 2);
+    const std::string cases = line.substr(cell + 3);
+    std::size_t count = 0;
+    for (std::size_t at = cases.find('`'); at != std::string::npos;
+         at = cases.find('`', cases.find('`', at + 1) + 1)) {
+      const std::string name = cases.substr(at + 1, cases.find('`', at + 1) - at - 1);
+      ++count;
+      named.insert(name);
+      bool exists = false;
+      for (const char* extension : {".in", ".out", ".err", ".old"})
+        exists = exists || fs::exists(cases_dir / (name + extension));
+      if (!exists)
+        problems.push_back("no case " + name);
+    }
+    if (count == 0)
+      problems.push_back("no case for: " + rule);
+  }
+  for (const auto& folder : fs::directory_iterator(cases_dir))
+    for (const auto& file : fs::directory_iterator(folder.path())) {
+      const std::string name =
+          folder.path().filename().string() + "/" + file.path().stem().string();
+      if (!named.contains(name))
+        problems.push_back("no rule names " + name);
+    }
+  std::sort(problems.begin(), problems.end());
+  problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+  return problems;
+}
+
 } // namespace
 
 TEST(MarkdownLinks, EveryLinkOfTheTreeLeadsToAFileOrHeading) {
@@ -262,4 +307,31 @@ TEST(TokenRules, TheProgramsPageStatesTheManualPagesNumbers) {
     EXPECT_NE(manual.find(fact), std::string::npos) << "contest-programs.7: " << fact;
     EXPECT_NE(programs.find(fact), std::string::npos) << "doc/programs.md: " << fact;
   }
+}
+
+// doc/kit.md places every case of kit/cases under a rule of the manual
+// pages, and every rule there has a case.
+TEST(RulesAndCases, EveryRuleHasACaseAndEveryCaseARule) {
+  EXPECT_EQ(rule_table_problems(e2e::read_file(source_dir / "doc" / "kit.md").value(),
+                                source_dir / "kit" / "cases"),
+            std::vector<std::string>{});
+}
+
+// A small table and case folder with one problem of each kind.
+TEST(RulesAndCases, FindsARuleWithoutACaseAndACaseWithoutARule) {
+  e2e::TempDir dir;
+  fs::create_directories(dir.path() / "digitsum");
+  for (const char* file : {"zero.in", "zero.out", "hex.in", "hex.out", "unplaced.in"})
+    e2e::write_file(dir.path() / "digitsum" / file, "");
+  const std::string document =
+      "# Kit\n\n## The rules and the cases that reach them\n\n"
+      "| Rule | Cases |\n|---|---|\n"
+      "| A zero factor | `digitsum/zero` |\n"
+      "| Hexadecimal, at most 8 digits | `digitsum/hex`, `digitsum/gone` |\n"
+      "| A rule no case reaches | |\n\n"
+      "## Random inputs\n\n| Rule | Cases |\n| Not a rule here | |\n";
+  EXPECT_EQ(
+      rule_table_problems(document, dir.path()),
+      (std::vector<std::string>{"no case digitsum/gone", "no case for: A rule no case reaches",
+                                "no rule names digitsum/unplaced"}));
 }
