@@ -43,8 +43,9 @@
 //                   is stopped with everything it started
 //   --cpu-limit S   the processor time of each run's processes together
 //                   (default: none); past it the run is stopped
-//   --output-limit B the most bytes of each file that a run writes
-//                   (default 16 MiB); a run that writes more is stopped
+//   --output-limit B the most bytes of each file that a run writes, and of
+//                   the files in its folder together (default 16 MiB); a
+//                   run that writes more is stopped
 //   --memory-limit M the peak memory of each run in MiB (default: none);
 //                   a run past it is stopped
 //   --jobs N        runs at a time (default: the processors it may use)
@@ -160,8 +161,9 @@ int help() {
                "                     (default: none; the same verdicts however loaded the\n"
                "                     machine, with --time-limit as the guard against sleeping)\n"
                "  --output-limit B   the most bytes of each file a run writes (its output file,\n"
-               "                     standard output and error); a run that writes more is\n"
-               "                     stopped (default: 16777216)\n"
+               "                     standard output and error), and of the files in its\n"
+               "                     folder together; a run that writes more is stopped\n"
+               "                     (default: 16777216)\n"
                "  --memory-limit M   the peak memory of each run in MiB (resident on Linux),\n"
                "                     watched as it runs; a run past it is stopped (default:\n"
                "                     none)\n"

@@ -21,6 +21,25 @@ std::string text_of(const fs::path& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
+std::uintmax_t folder_bytes(const fs::path& dir, const std::string& aside) {
+  std::uintmax_t bytes = 0;
+  std::error_code error;
+  const fs::path left_out = dir / path_of(aside);
+  for (fs::recursive_directory_iterator
+           entry(dir, fs::directory_options::skip_permission_denied, error),
+       end;
+       !error && entry != end; entry.increment(error)) {
+    // (A file that the run removes meanwhile counts nothing: its size is
+    // then an error.)
+    std::error_code gone;
+    if (!entry->is_symlink(gone) && entry->is_regular_file(gone) && entry->path() != left_out) {
+      const std::uintmax_t size = entry->file_size(gone);
+      bytes += gone ? 0 : size;
+    }
+  }
+  return bytes;
+}
+
 namespace {
 
 // The TempDirs that exist, for remove_temporary_folders.

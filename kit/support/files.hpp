@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,6 +51,15 @@ std::string text_of(const std::filesystem::path& path);
 // process that is about to end without running their destructors (an
 // interrupted runner). Returns how many it removed.
 std::size_t remove_temporary_folders();
+
+// The bytes of the regular files under dir together (links not followed),
+// but for the file named aside directly in it: what a run has written in its
+// folder, its input aside.
+std::uintmax_t folder_bytes(const std::filesystem::path& dir, const std::string& aside);
+
+// What a run's verdict names where its files together pass the output
+// limit: "output limit exceeded (the files of its folder together)".
+inline constexpr char every_file[] = "the files of its folder together";
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes, or nothing if it does not exist.

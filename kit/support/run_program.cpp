@@ -950,8 +950,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   // program's own descriptor.
   const int ending =
       contained ? holder->socket : static_cast<int>(::syscall(SYS_pidfd_open, child, 0U));
-  const long long step =
-      options.memory_limit > 0 || options.processor_time_limit > 0 || ending < 0 ? 10 : 60000;
+  const long long step = options.memory_limit > 0 || options.processor_time_limit > 0 ||
+                                 options.output_limit > 0 || ending < 0
+                             ? 10
+                             : 60000;
   // Whether the run has ended (with wait, once it has); the program's status
   // and use of resources then.
   const auto ended_now = [&](bool wait) {
@@ -980,7 +982,13 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   for (;;) {
     if (drain(out, options.output_limit) || drain(err, options.output_limit)) {
       how = Waited::past_output;
-      past_output = out.text.size() > options.output_limit ? "standard output" : "standard error";
+      past_output =
+          out.text.size() > options.output_limit ? "file standard output" : "file standard error";
+      break;
+    }
+    if (options.output_limit > 0 && folder_bytes(dir, program.input) > options.output_limit) {
+      how = Waited::past_output;
+      past_output = every_file;
       break;
     }
     if (options.memory_limit > 0 && started > 0 &&
@@ -1036,7 +1044,7 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     }
     if (drain(*stream, options.output_limit) && how == Waited::ended) {
       how = Waited::past_output;
-      past_output = stream == &out ? "standard output" : "standard error";
+      past_output = stream == &out ? "file standard output" : "file standard error";
     }
     ::close(stream->fd);
   }
@@ -1053,28 +1061,36 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   } else if (how == Waited::past_memory || past_memory(usage, options.memory_limit)) {
     run.ended = "memory limit exceeded";
   } else if (how == Waited::past_output) {
-    run.ended = "output limit exceeded (file " + past_output + ")";
+    run.ended = "output limit exceeded (" + past_output + ")";
   } else if (not_started) {
     run.ended = start_failure(error);
   } else if (WIFSIGNALED(status)) {
     run.ended = "killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
                 signal_name(WTERMSIG(status)) + ")";
   }
-  if (options.output_limit > 0 && (run.ended.empty() || run.ended.rfind("killed", 0) == 0)) {
+  const bool folder_past = how == Waited::past_output && past_output == every_file;
+  if (options.output_limit > 0 &&
+      (run.ended.empty() || run.ended.rfind("killed", 0) == 0 || folder_past)) {
     // A file past the limit was cut there: the program was stopped by it
     // (SIGXFSZ), or told that its file is too large. Its output file, or
-    // another that it wrote in its folder.
+    // another that it wrote in its folder; else its files together.
     std::error_code no_file;
     fs::path past;
     if (fs::file_size(dir / program.output, no_file) > options.output_limit && !no_file)
       past = program.output;
-    for (const auto& entry : fs::directory_iterator(dir, no_file))
-      if (past.empty() && entry.is_regular_file(no_file) &&
-          entry.file_size(no_file) > options.output_limit)
+    // Its input, the judge's, counts only where a write to it was stopped.
+    const bool stopped = WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+    for (const auto& entry : fs::directory_iterator(dir, no_file)) {
+      std::error_code gone;
+      if (past.empty() && (stopped || entry.path().filename() != program.input) &&
+          entry.is_regular_file(gone) && entry.file_size(gone) > options.output_limit && !gone)
         past = entry.path().filename();
+    }
     if (!past.empty())
       run.ended = "output limit exceeded (file " + text_of(past) + ")";
-    else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+    else if (folder_bytes(dir, program.input) > options.output_limit)
+      run.ended = std::string("output limit exceeded (") + every_file + ")";
+    else if (stopped)
       run.ended = "output limit exceeded (a file outside its folder)";
   }
   run.status = WIFEXITED(status) && run.ended.empty() ? WEXITSTATUS(status) : -1;

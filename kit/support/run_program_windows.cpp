@@ -266,6 +266,14 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
                             options.processor_time_limit);
         run.ended = text;
       }
+      // The files' sizes, also once the program has ended: nothing here
+      // stops a write at the limit.
+      for (const auto& [path, name] : written)
+        if (run.ended.empty() && options.output_limit > 0 && size_of(path) > options.output_limit)
+          run.ended = "output limit exceeded (file " + name + ")";
+      if (run.ended.empty() && options.output_limit > 0 &&
+          folder_bytes(dir, program.input) > options.output_limit)
+        run.ended = std::string("output limit exceeded (") + every_file + ")";
       if (ended && run.ended.empty())
         break;
       if (run.ended.empty() && options.time_limit > 0 &&
@@ -274,9 +282,6 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
         (void)std::snprintf(text, sizeof text, "time limit exceeded (%g s)", options.time_limit);
         run.ended = text;
       }
-      for (const auto& [path, name] : written)
-        if (run.ended.empty() && options.output_limit > 0 && size_of(path) > options.output_limit)
-          run.ended = "output limit exceeded (file " + name + ")";
       if (!run.ended.empty()) {
         if (job != nullptr)
           (void)::TerminateJobObject(job, 1);

@@ -66,7 +66,7 @@ const Planted planted[] = {
      "--time-limit 20 --memory-limit 512"},
     {"pickcheap_removes_old", "pickcheap", PICKCHEAP_REMOVES_OLD,
      "an old output file removed where a failing run must leave it", 8,
-     "--output-limit 100000 --ignore-location"},
+     "--output-limit 1000000 --ignore-location"},
 };
 
 void PrintTo(const Planted& p, std::ostream* os) { *os << p.task << ": " << p.fault; }
@@ -451,6 +451,10 @@ TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
        "processor time limit exceeded (0.5 s)"},
       {"standard error past the output limit", "head -c 17000000 /dev/zero >&2",
        "output limit exceeded (file standard error)"},
+      {"files each within the output limit, past it together",
+       "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17; do head -c 1000000 /dev/zero > f$i; "
+       "done",
+       "output limit exceeded (the files of its folder together)"},
       {"the output file a link to /dev/zero", "rm sum.out; ln -s /dev/zero sum.out",
        "the output file is a symbolic link"},
       {"the output file a FIFO", "rm sum.out; mkfifo sum.out", "the output file is a FIFO"},
