@@ -319,11 +319,15 @@ std::string seconds(double limit) {
   return text;
 }
 
-// Whether each run gets a PID namespace of its own, found out at the first
-// run: as root, or as another user in a user namespace of its own, where
-// the kernel allows them (not under qemu-user, which refuses the flags).
-// In one, the end of the run's first process ends every process in it.
-std::atomic<int> namespaces{-1}; // -1 not yet known, 0 no, 1 yes
+// How each run is held, found out at the first run: in a PID namespace of
+// its own (as root, or as another user in a user namespace of its own,
+// where the kernel allows them; not under qemu-user, which refuses the
+// flags), where the end of the run's first process ends every process in
+// it; else under a holder that is a child subreaper, to which every
+// process that the run leaves is given and which kills them all; else
+// (neither) in a process group of its own.
+enum Holding { unknown = -1, groups = 0, namespaces_of_their_own = 1, subreaper = 2 };
+std::atomic<int> holding{unknown};
 
 // What the program's standard output or error has sent through its pipe,
 // read as it comes, at most one byte past the limit.
@@ -595,13 +599,46 @@ bool plan_of(std::size_t size, Plan& plan) {
   return whole;
 }
 
+// The children of this process (of its one thread), into found; how many.
+// Only system calls, on the caller's storage.
+std::size_t own_children(pid_t* found, std::size_t capacity) {
+  static char text[65536];
+  const int fd = ::open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  std::size_t size = 0;
+  for (ssize_t n;
+       size + 1 < sizeof text && (n = ::read(fd, text + size, sizeof text - 1 - size)) != 0;)
+    if (n > 0)
+      size += static_cast<std::size_t>(n);
+    else if (errno != EINTR)
+      break;
+  ::close(fd);
+  std::size_t count = 0;
+  pid_t pid = 0;
+  bool digits = false;
+  for (std::size_t i = 0; i <= size && count < capacity; ++i) {
+    if (i < size && text[i] >= '0' && text[i] <= '9') {
+      pid = pid * 10 + (text[i] - '0');
+      digits = true;
+    } else if (digits) {
+      found[count++] = pid;
+      pid = 0;
+      digits = false;
+    }
+  }
+  return count;
+}
+
 // The holder of a thread's runs: the first process of a PID namespace of its
-// own, which starts each run that it is sent, waits for its program, kills
-// every other process of the namespace before any can see that the program
-// ended, reaps them all, and sends back how the program ended. It ends when
-// the thread's end of its socket closes, or with the thread that made it.
-// Only system calls, on its own storage.
-[[noreturn]] void hold_runs(int socket) {
+// own (or, with reaper, a child subreaper), which starts each run that it is
+// sent, waits for its program, kills every other process of the namespace
+// (every process that the run left, each given to it as its parent ends)
+// before any can see that the program ended, reaps them all, and sends back
+// how the program ended. It ends when the thread's end of its socket
+// closes, or with the thread that made it. Only system calls, on its own
+// storage.
+[[noreturn]] void hold_runs(int socket, bool reaper) {
   // Only its socket stays open here.
   const int own = ::fcntl(socket, F_DUPFD_CLOEXEC, 1000);
   if (own < 0 || ::syscall(SYS_close_range, 0U, static_cast<unsigned>(own) - 1, 0U) != 0 ||
@@ -653,6 +690,13 @@ bool plan_of(std::size_t size, Plan& plan) {
     Ended ended{};
     ended.status = -1;
     for (;;) {
+      // A subreaper's children, the program's and those given to it as
+      // their parents ended, killed while any is left; each one's own
+      // children are given to it when it ends, and killed in turn.
+      static pid_t children[4096];
+      const std::size_t count = reaper && !first ? own_children(children, std::size(children)) : 0;
+      for (std::size_t i = 0; i < count; ++i)
+        (void)::kill(children[i], SIGKILL);
       int status = 0;
       rusage usage{};
       const pid_t done = ::wait4(-1, &status, 0, &usage);
@@ -704,7 +748,7 @@ Holder* holder_of_this_thread() {
   thread_local Holder holder;
   if (holder.pid > 0)
     return &holder;
-  if (namespaces.load() == 0)
+  if (holding.load() == groups)
     return nullptr;
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
@@ -713,7 +757,16 @@ Holder* holder_of_this_thread() {
   char uid_map[64], gid_map[64];
   (void)std::snprintf(uid_map, sizeof uid_map, "%u %u 1\n", ::geteuid(), ::geteuid());
   (void)std::snprintf(gid_map, sizeof gid_map, "%u %u 1\n", ::getegid(), ::getegid());
-  const pid_t pid = raw_fork(CLONE_NEWPID | CLONE_NEWNS | (user ? CLONE_NEWUSER : 0));
+  const bool reaper = holding.load() == subreaper;
+  const pid_t pid = raw_fork(reaper ? 0 : CLONE_NEWPID | CLONE_NEWNS | (user ? CLONE_NEWUSER : 0));
+  if (pid == 0 && reaper) {
+    // It dies with the thread that made it; what a run leaves is given to it.
+    (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const char ready = 1;
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || ::write(pair[1], &ready, 1) != 1)
+      ::_exit(127);
+    hold_runs(pair[1], true);
+  }
   if (pid == 0) {
     // It dies with the thread that made it, and the namespace with it.
     (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -729,23 +782,27 @@ Holder* holder_of_this_thread() {
     const char ready = 1;
     if (::write(pair[1], &ready, 1) != 1)
       ::_exit(127);
-    hold_runs(pair[1]);
+    hold_runs(pair[1], false);
   }
   ::close(pair[1]);
-  // Where the holder could not make all it needs, runs are held in process
-  // groups of their own from now on.
+  // Where the holder could not make all it needs, runs are held by a
+  // subreaper from now on, or where that fails too in process groups of
+  // their own.
   char ready = 0;
   if (pid > 0 && ::recv(pair[0], &ready, 1, 0) != 1) {
     int status = 0;
     (void)::waitpid(pid, &status, 0);
     ready = 0;
   }
-  int unknown = -1;
-  namespaces.compare_exchange_strong(unknown, ready == 1 ? 1 : 0);
   if (ready != 1) {
     ::close(pair[0]);
+    int expected = reaper ? subreaper : unknown;
+    if (holding.compare_exchange_strong(expected, reaper ? groups : subreaper) && !reaper)
+      return holder_of_this_thread();
     return nullptr;
   }
+  int expected = unknown;
+  holding.compare_exchange_strong(expected, namespaces_of_their_own);
   holder.pid = pid;
   holder.socket = pair[0];
   const std::lock_guard<std::mutex> hold(running_lock);
@@ -796,6 +853,16 @@ void end_runs_when_interrupted(std::string (*report)()) {
       // The lock is kept: no run is added after this.
       running_lock.lock();
       for (const pid_t child : running()) {
+        // Under a subreaper, what its runs started first: killed with it,
+        // they would be given to a process above the runner.
+        for (int round = 0; holding.load() == subreaper && round < 20; ++round) {
+          static pid_t tree[4096];
+          const std::size_t count = descendants(child, tree, std::size(tree));
+          for (std::size_t i = 0; i < count; ++i)
+            (void)::kill(tree[i], SIGKILL);
+          if (count == 0)
+            break;
+        }
         (void)::kill(-child, SIGKILL);
         (void)::kill(child, SIGKILL);
       }
@@ -816,12 +883,22 @@ void end_runs_when_interrupted(std::string (*report)()) {
 std::string containment() {
   // This thread's holder of runs answers it: made, or refused.
   (void)holder_of_this_thread();
-  return namespaces.load() == 1
-             ? "each run in a PID namespace of its own: when its program ends, everything it "
-               "started ends with it (a run through a launcher: in a process group of its own, "
-               "killed when the run ends)"
-             : "each run in a process group of its own, killed when the run ends (this system "
-               "allows no PID namespace here)";
+  const char* const launcher =
+      " (a run through a launcher: in a process group of its own, killed when the run ends)";
+  switch (holding.load()) {
+  case namespaces_of_their_own:
+    return std::string("each run in a PID namespace of its own: when its program ends, "
+                       "everything it started ends with it") +
+           launcher;
+  case subreaper:
+    return std::string("each run under a child subreaper of its own (this system allows no PID "
+                       "namespace here): when its program ends, every process it started, and "
+                       "every one those left, is killed") +
+           launcher;
+  default:
+    return "each run in a process group of its own, killed when the run ends (this system "
+           "allows no PID namespace and no child subreaper here)";
+  }
 }
 
 Run run_in(const fs::path& dir, const Program& program, const Options& options) {

@@ -410,14 +410,24 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
   EXPECT_NE(release.out.find("2 passed, 0 failed"), std::string::npos) << release.out;
 }
 
-// Programs that try to outlive their run or to reach the judge's own files,
-// as shell scripts of their own (Linux: a Windows runner's job object is
-// the system's own). Each answers its case right and then misbehaves; the
-// case's verdict, what is left running, and the files outside the run
-// show whether the runner held it. marker names the processes each leaves.
-TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
-  if (e2e::windows_programs)
-    GTEST_SKIP() << "the hostile programs are shell scripts, which only Linux runs";
+// How the runner holds its runs, each with the command that its command
+// line follows there: as this system lets it (a PID namespace where the
+// test may make one), and, where a user namespace may be made, in one that
+// allows no PID namespace (a child subreaper then).
+std::vector<std::pair<std::string, std::string>> holdings() {
+  std::vector<std::pair<std::string, std::string>> found = {{"", "each run in"}};
+  const std::string without_namespaces =
+      "unshare --user --map-root-user sh -c 'echo 0 > /proc/sys/user/max_pid_namespaces && exec "
+      "\"$0\" \"$@\"' ";
+  if (shell(without_namespaces + quoted(RUNNER) + " --help").out.find("child subreaper") !=
+      std::string::npos)
+    found.emplace_back(without_namespaces, "child subreaper");
+  return found;
+}
+
+// The hostile programs' rows, each run by the runner under test after
+// prefix (a command that runs the rest of its words).
+void holds_hostile_programs(const std::string& prefix) {
   e2e::TempDir dir;
   const std::filesystem::path cases = dir.path() / "cases";
   std::filesystem::create_directories(cases / "digitsum");
@@ -476,7 +486,7 @@ TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
     e2e::write_file(program, text);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     const Ran ran =
-        shell(quoted(RUNNER) + " --jobs 1 --time-limit 10 --cpu-limit 0.5 --cases " +
+        shell(prefix + quoted(RUNNER) + " --jobs 1 --time-limit 10 --cpu-limit 0.5 --cases " +
               quoted(cases.string()) + " --only digitsum --digitsum " + quoted(program.string()));
     if (row.verdict == nullptr) {
       EXPECT_EQ(ran.status, 0) << row.name << ": " << ran.out;
@@ -495,6 +505,23 @@ TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
         shell("pgrep -f '[" + marker.substr(0, 1) + "]" + marker.substr(1) + "' | wc -l");
     EXPECT_EQ(left.out, "0\n") << row.name << ": processes left running";
     (void)shell("pkill -9 -f '[" + marker.substr(0, 1) + "]" + marker.substr(1) + "'");
+  }
+}
+
+// Programs that try to outlive their run or to reach the judge's own files,
+// as shell scripts of their own (Linux: a Windows runner's job object is
+// the system's own). Each answers its case right and then misbehaves; the
+// case's verdict, what is left running, and the files outside the run
+// show whether the runner held it. marker names the processes each leaves.
+// The same where the system allows no PID namespace (a user namespace that
+// allows none in it): each run is then held by a child subreaper.
+TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
+  if (e2e::windows_programs)
+    GTEST_SKIP() << "the hostile programs are shell scripts, which only Linux runs";
+  for (const auto& [prefix, holding] : holdings()) {
+    const Ran help = shell(prefix + quoted(RUNNER) + " --help");
+    EXPECT_NE(help.out.find(holding), std::string::npos) << help.out;
+    holds_hostile_programs(prefix);
   }
 }
 
@@ -617,6 +644,21 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(temporary)) << row.signal << ": folders left";
     const Ran left = shell("pgrep -f " + quoted(DIGITSUM_LOOPS) + " | wc -l");
     EXPECT_EQ(left.out, "0\n") << row.signal << ": runs left running";
+  }
+  // A program that leaves a process in a session of its own, interrupted:
+  // both end, however the runs are held.
+  const std::filesystem::path leaves = dir.path() / "leaves";
+  e2e::write_file(leaves, "#!/bin/sh\nsetsid " + quoted(DIGITSUM_LOOPS) + " &\nexec " +
+                              quoted(DIGITSUM_LOOPS) + "\n");
+  std::filesystem::permissions(leaves, std::filesystem::perms::owner_all);
+  for (const auto& [prefix, holding] : holdings()) {
+    const Ran ran = shell(prefix + quoted(RUNNER) + " --time-limit 20 --cases " +
+                          quoted(cases.string()) + " --only digitsum --digitsum " +
+                          quoted(leaves.string()) + " 2>&1 & sleep 1; kill -TERM $!; wait $!");
+    EXPECT_NE(ran.out.find("interrupted by SIGTERM"), std::string::npos) << holding << ran.out;
+    const Ran left = shell("sleep 0.2; pgrep -f " + quoted(DIGITSUM_LOOPS) + " | wc -l");
+    EXPECT_EQ(left.out, "0\n") << holding << ": runs left running";
+    (void)shell("pkill -9 -f " + quoted(DIGITSUM_LOOPS));
   }
   // Interrupted while it shrinks a difference: how far it came, and the
   // difference that it had not printed yet, with how to find it again.
