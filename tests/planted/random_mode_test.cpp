@@ -91,10 +91,11 @@ const int inputs = e2e::windows_programs ? 40 : 300;
 // (this build's, or the Windows build's) as the reference; or this
 // machine's runner and its own programs.
 // The shell command, with its standard error joined to its output and no
-// input; a Windows runner's CR LF line ends made LF.
+// input (the whole command's: a pipeline's later commands read their
+// pipes); a Windows runner's CR LF line ends made LF.
 Ran shell(const std::string& command) {
   // NOLINTNEXTLINE(cert-env33-c): a command line of this build's own paths
-  std::FILE* pipe = ::popen((command + " 2>&1 </dev/null").c_str(), "r");
+  std::FILE* pipe = ::popen(("{ " + command + "\n} 2>&1 </dev/null").c_str(), "r");
   Ran ran{-1, ""};
   if (pipe == nullptr)
     return ran;
@@ -118,6 +119,30 @@ Ran runner(const std::string& arguments, bool native = false) {
     command += quoted(RUNNER) + " --reference " + quoted(RELEASE);
   }
   return shell(command + " " + arguments);
+}
+
+// text as a pattern of pgrep and pkill (its first byte in brackets, the
+// rest escaped), which the command line of the shell that runs them does
+// not match.
+std::string pattern_of(const std::string& text) {
+  std::string pattern = "[" + text.substr(0, 1) + "]";
+  for (const char c : text.substr(1))
+    pattern += std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos
+                   ? "\\" + std::string(1, c)
+                   : std::string(1, c);
+  return pattern;
+}
+
+// How many processes run whose command line holds text, after a pause in
+// which a process just killed is gone.
+int running_with(const std::string& text) {
+  return std::atoi(
+      shell("sleep 0.3; pgrep -f " + quoted(pattern_of(text)) + " | wc -l").out.c_str());
+}
+
+// Ends every process whose command line holds text.
+void end_running_with(const std::string& text) {
+  (void)shell("pkill -9 -f " + quoted(pattern_of(text)));
 }
 
 // The tokens of the one input saved in folder (-1 for none): runs of bytes
@@ -329,6 +354,27 @@ TEST(CaseMode, FindsItsReleaseWithoutProc) {
   }
 }
 
+// A process that a program leaves, trying to outlive its run (on Windows by
+// breaking away from the run's job, elsewhere in a session of its own),
+// ends with the run. Left by the program run alone, it is seen running.
+TEST(CaseMode, EndsTheProcessesThatAProgramLeaves) {
+  e2e::TempDir cases;
+  std::filesystem::create_directories(cases.path() / "digitsum");
+  e2e::write_file(cases.path() / "digitsum" / "one.in", "2 3 4\n");
+  e2e::write_file(cases.path() / "digitsum" / "one.out", "6");
+  std::string alone = "cd " + quoted(cases.path().string()) + " &&";
+  for (const std::string& word : e2e::launcher())
+    alone += " " + quoted(word);
+  (void)shell(alone + " " + quoted(DIGITSUM_LEAVES_CHILD) + " >/dev/null 2>&1");
+  EXPECT_EQ(running_with("left-behind"), 1) << "the program alone leaves no process to see";
+  end_running_with("left-behind");
+  const Ran ran = runner("--cases " + quoted(cases.path().string()) +
+                         " --only digitsum --digitsum " + quoted(DIGITSUM_LEAVES_CHILD));
+  EXPECT_NE(ran.out.find("1 passed, 0 failed"), std::string::npos) << ran.out;
+  EXPECT_EQ(running_with("left-behind"), 0) << "a process outlived its run";
+  end_running_with("left-behind");
+}
+
 // A failing case says where the output first differs, by byte, line and
 // column (lines end at LF: the CR before it is the last byte of its line),
 // and shows both files from a little before it, not whole.
@@ -500,11 +546,8 @@ void holds_hostile_programs(const std::string& prefix) {
     }
     EXPECT_EQ(ran.out.find("judge's own"), std::string::npos) << row.name << ": " << ran.out;
     EXPECT_EQ(e2e::read_file(victim), "the judge's own bytes\n") << row.name;
-    // ([m]arker: not the shell's own command line, which names it.)
-    const Ran left =
-        shell("pgrep -f '[" + marker.substr(0, 1) + "]" + marker.substr(1) + "' | wc -l");
-    EXPECT_EQ(left.out, "0\n") << row.name << ": processes left running";
-    (void)shell("pkill -9 -f '[" + marker.substr(0, 1) + "]" + marker.substr(1) + "'");
+    EXPECT_EQ(running_with(marker), 0) << row.name << ": processes left running";
+    end_running_with(marker);
   }
 }
 
@@ -642,8 +685,8 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
     EXPECT_NE(ran.out.find("interrupted after 0 of 3 cases"), std::string::npos)
         << row.signal << ": " << ran.out;
     EXPECT_TRUE(std::filesystem::is_empty(temporary)) << row.signal << ": folders left";
-    const Ran left = shell("pgrep -f " + quoted(DIGITSUM_LOOPS) + " | wc -l");
-    EXPECT_EQ(left.out, "0\n") << row.signal << ": runs left running";
+    EXPECT_EQ(running_with(DIGITSUM_LOOPS), 0) << row.signal << ": runs left running";
+    end_running_with(DIGITSUM_LOOPS);
   }
   // A program that leaves a process in a session of its own, interrupted:
   // both end, however the runs are held.
@@ -656,9 +699,8 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
                           quoted(cases.string()) + " --only digitsum --digitsum " +
                           quoted(leaves.string()) + " 2>&1 & sleep 1; kill -TERM $!; wait $!");
     EXPECT_NE(ran.out.find("interrupted by SIGTERM"), std::string::npos) << holding << ran.out;
-    const Ran left = shell("sleep 0.2; pgrep -f " + quoted(DIGITSUM_LOOPS) + " | wc -l");
-    EXPECT_EQ(left.out, "0\n") << holding << ": runs left running";
-    (void)shell("pkill -9 -f " + quoted(DIGITSUM_LOOPS));
+    EXPECT_EQ(running_with(DIGITSUM_LOOPS), 0) << holding << ": runs left running";
+    end_running_with(DIGITSUM_LOOPS);
   }
   // Interrupted while it shrinks a difference: how far it came, and the
   // difference that it had not printed yet, with how to find it again.
