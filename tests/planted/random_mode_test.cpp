@@ -666,6 +666,10 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
   for (const char* name : {"one", "two", "three"})
     e2e::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
   const std::filesystem::path temporary = dir.path() / "tmp";
+  // A looping program of this test's own, which no other test runs: what
+  // is left running is counted and ended by its name.
+  const std::string loops = (dir.path() / "interrupted-loops").string();
+  std::filesystem::copy_file(DIGITSUM_LOOPS, loops);
   const struct {
     const char* signal;
     int status;
@@ -675,7 +679,7 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
     const Ran ran =
         shell("TMPDIR=" + quoted(temporary.string()) + " " + quoted(RUNNER) +
               " --time-limit 20 --cases " + quoted(cases.string()) +
-              " --only digitsum --digitsum " + quoted(DIGITSUM_LOOPS) + " 2>&1 & sleep 1; kill -" +
+              " --only digitsum --digitsum " + quoted(loops) + " 2>&1 & sleep 1; kill -" +
               row.signal + " $!; wait $!; echo \"status $?\"");
     EXPECT_NE(ran.out.find("status " + std::to_string(row.status)), std::string::npos)
         << row.signal << ": " << ran.out;
@@ -685,28 +689,28 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
     EXPECT_NE(ran.out.find("interrupted after 0 of 3 cases"), std::string::npos)
         << row.signal << ": " << ran.out;
     EXPECT_TRUE(std::filesystem::is_empty(temporary)) << row.signal << ": folders left";
-    EXPECT_EQ(running_with(DIGITSUM_LOOPS), 0) << row.signal << ": runs left running";
-    end_running_with(DIGITSUM_LOOPS);
+    EXPECT_EQ(running_with(loops), 0) << row.signal << ": runs left running";
+    end_running_with(loops);
   }
   // A program that leaves a process in a session of its own, interrupted:
   // both end, however the runs are held.
   const std::filesystem::path leaves = dir.path() / "leaves";
-  e2e::write_file(leaves, "#!/bin/sh\nsetsid " + quoted(DIGITSUM_LOOPS) + " &\nexec " +
-                              quoted(DIGITSUM_LOOPS) + "\n");
+  e2e::write_file(leaves,
+                  "#!/bin/sh\nsetsid " + quoted(loops) + " &\nexec " + quoted(loops) + "\n");
   std::filesystem::permissions(leaves, std::filesystem::perms::owner_all);
   for (const auto& [prefix, holding] : holdings()) {
     const Ran ran = shell(prefix + quoted(RUNNER) + " --time-limit 20 --cases " +
                           quoted(cases.string()) + " --only digitsum --digitsum " +
                           quoted(leaves.string()) + " 2>&1 & sleep 1; kill -TERM $!; wait $!");
     EXPECT_NE(ran.out.find("interrupted by SIGTERM"), std::string::npos) << holding << ran.out;
-    EXPECT_EQ(running_with(DIGITSUM_LOOPS), 0) << holding << ": runs left running";
-    end_running_with(DIGITSUM_LOOPS);
+    EXPECT_EQ(running_with(loops), 0) << holding << ": runs left running";
+    end_running_with(loops);
   }
   // Interrupted while it shrinks a difference: how far it came, and the
   // difference that it had not printed yet, with how to find it again.
   const Ran ran = shell(quoted(RUNNER) + " --random 1 --seed 3 --jobs 1 --time-limit 1 --save " +
                         quoted((dir.path() / "found").string()) + " --only digitsum --digitsum " +
-                        quoted(DIGITSUM_LOOPS) + " 2>&1 & sleep 3; kill -TERM $!; wait $!");
+                        quoted(loops) + " 2>&1 & sleep 3; kill -TERM $!; wait $!");
   const std::size_t said = ran.out.find("interrupted after 1 of 1 inputs of digitsum; input 1 of "
                                         "seed 3 differed, not yet shrunk; find it again with: ");
   ASSERT_NE(said, std::string::npos) << ran.out;
