@@ -720,6 +720,31 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
   EXPECT_TRUE(again.ends_with(" --time-limit 1")) << again;
 }
 
+// The Windows runner under wine, which turns SIGINT into Ctrl-C for it: it
+// ends the run's job, says so and how far it came, and exits with 130.
+TEST(RunnerFailures, AnInterruptedWindowsRunnerLeavesNothing) {
+  if (!e2e::windows_programs)
+    GTEST_SKIP() << "the Windows runner's console handler, under wine";
+  e2e::TempDir dir;
+  const std::filesystem::path cases = dir.path() / "cases";
+  std::filesystem::create_directories(cases / "digitsum");
+  for (const char* name : {"one", "two", "three"})
+    e2e::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
+  const std::string loops = (dir.path() / "interrupted-loops.exe").string();
+  std::filesystem::copy_file(DIGITSUM_LOOPS, loops);
+  std::string command;
+  for (const std::string& word : e2e::launcher())
+    command += quoted(word) + " ";
+  const Ran ran = shell(command + quoted(RUNNER) + " --time-limit 30 --cases " +
+                        quoted(cases.string()) + " --only digitsum --digitsum " + quoted(loops) +
+                        " 2>&1 & sleep 4; kill -INT $!; wait $!; echo \"status $?\"");
+  EXPECT_NE(ran.out.find("interrupted by Ctrl-C: every run stopped"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("interrupted after 0 of 3 cases"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("status 130"), std::string::npos) << ran.out;
+  EXPECT_EQ(running_with(loops), 0) << "runs left running";
+  end_running_with(loops);
+}
+
 // The inputs of a seed are fixed: the runner and the web page both draw them
 // from it, so a change to the drawing would pass each of them alone. Their
 // digest, of --generate 3 --seed 1 (whose test folders are 1 to 3: the
