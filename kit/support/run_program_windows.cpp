@@ -4,6 +4,7 @@
 #include "run_program.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -134,6 +135,57 @@ HANDLE inheritable(const fs::path& path, DWORD access, DWORD disposition) {
   return h;
 }
 
+// What a program writes to one of its streams: through a pipe, which a
+// thread of the runner reads as it comes, at most one byte past the limit
+// (then it stops reading, and the program waits until it is stopped).
+struct Capture {
+  HANDLE read = nullptr, write = nullptr, thread = nullptr;
+  std::uint64_t limit = 0;
+  std::string text;              // the reading thread's until it has ended
+  std::atomic<bool> past{false}; // more than the limit came
+};
+
+DWORD WINAPI drain(void* argument) {
+  Capture& capture = *static_cast<Capture*>(argument);
+  char block[4096];
+  DWORD got = 0;
+  while (::ReadFile(capture.read, block, sizeof block, &got, nullptr) && got > 0) {
+    const std::uint64_t room = capture.limit == 0 ? got : capture.limit + 1 - capture.text.size();
+    capture.text.append(block, static_cast<std::size_t>(std::min<std::uint64_t>(got, room)));
+    if (capture.limit > 0 && capture.text.size() > capture.limit) {
+      capture.past = true;
+      break;
+    }
+  }
+  return 0;
+}
+
+// A pipe whose write end the program inherits, and the thread that reads it.
+void open_capture(Capture& capture, std::uint64_t limit) {
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
+  capture.limit = limit;
+  if (!::CreatePipe(&capture.read, &capture.write, &attributes, 0) ||
+      !::SetHandleInformation(capture.read, HANDLE_FLAG_INHERIT, 0))
+    throw std::runtime_error("cannot make a pipe: error " + std::to_string(::GetLastError()));
+  capture.thread = ::CreateThread(nullptr, 0, drain, &capture, 0, nullptr);
+  if (capture.thread == nullptr)
+    throw std::runtime_error("cannot start a thread: error " + std::to_string(::GetLastError()));
+}
+
+// What came through the pipe, once every process that held its write end
+// has ended (a second at most, then what came by then).
+std::string close_capture(Capture& capture) {
+  if (capture.write != nullptr)
+    ::CloseHandle(capture.write);
+  if (::WaitForSingleObject(capture.thread, 1000) != WAIT_OBJECT_0) {
+    (void)::CancelSynchronousIo(capture.thread);
+    ::WaitForSingleObject(capture.thread, INFINITE);
+  }
+  ::CloseHandle(capture.thread);
+  ::CloseHandle(capture.read);
+  return std::move(capture.text);
+}
+
 // The name of an exception that ends a process, by its code (the exit
 // status of a process that an exception ends).
 const char* exception_name(DWORD code) {
@@ -203,15 +255,17 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   for (const std::string& word : words)
     command_line += (command_line.empty() ? L"" : L" ") + quoted(path_of(word).wstring());
 
-  TempDir capture;
-  const fs::path out_path = capture.path() / "stdout";
-  const fs::path err_path = capture.path() / "stderr";
+  // Standard output and error through pipes: no path of the run reaches
+  // what the runner reads of them.
+  Capture out, err;
+  open_capture(out, options.output_limit);
+  open_capture(err, options.output_limit);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-  startup.hStdOutput = inheritable(out_path, GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError = inheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdOutput = out.write;
+  startup.hStdError = err.write;
   // In a job that ends with its handle: whatever the program starts ends
   // with it, at a limit and at the end of the run.
   const HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
@@ -235,8 +289,10 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       break;
   }
   ::CloseHandle(startup.hStdInput);
-  ::CloseHandle(startup.hStdOutput);
-  ::CloseHandle(startup.hStdError);
+  for (Capture* capture : {&out, &err}) {
+    ::CloseHandle(capture->write);
+    capture->write = nullptr;
+  }
   Run run;
   if (started) {
     if (job != nullptr) {
@@ -248,9 +304,6 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     // Waits in steps, to watch the files' sizes and the memory against the
     // limits.
     const ULONGLONG start = ::GetTickCount64();
-    const std::pair<fs::path, std::string> written[] = {{dir / program.output, program.output},
-                                                        {out_path, "standard output"},
-                                                        {err_path, "standard error"}};
     for (;;) {
       const DWORD step = options.time_limit > 0 || options.processor_time_limit > 0 ||
                                  options.output_limit > 0 || options.memory_limit > 0
@@ -268,9 +321,12 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       }
       // The files' sizes, also once the program has ended: nothing here
       // stops a write at the limit.
-      for (const auto& [path, name] : written)
-        if (run.ended.empty() && options.output_limit > 0 && size_of(path) > options.output_limit)
-          run.ended = "output limit exceeded (file " + name + ")";
+      if (run.ended.empty() && options.output_limit > 0 &&
+          size_of(dir / program.output) > options.output_limit)
+        run.ended = "output limit exceeded (file " + program.output + ")";
+      if (run.ended.empty() && (out.past || err.past))
+        run.ended = std::string("output limit exceeded (file ") +
+                    (out.past ? "standard output" : "standard error") + ")";
       if (run.ended.empty() && options.output_limit > 0 &&
           folder_bytes(dir, program.input) > options.output_limit)
         run.ended = std::string("output limit exceeded (") + every_file + ")";
@@ -316,9 +372,16 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     running_job = nullptr;
     ::CloseHandle(job);
   }
-  std::string problem;
-  run.out = read_output(out_path, options.output_limit, problem).value_or("");
-  run.err = read_output(err_path, options.output_limit, problem).value_or("");
+  run.out = close_capture(out);
+  run.err = close_capture(err);
+  // What came after the last look, once the program had ended.
+  if (run.ended.empty() && options.output_limit > 0 &&
+      std::max(run.out.size(), run.err.size()) > options.output_limit) {
+    run.ended = std::string("output limit exceeded (file ") +
+                (run.out.size() > options.output_limit ? "standard output" : "standard error") +
+                ")";
+    run.status = -1;
+  }
   return run;
 }
 
