@@ -136,8 +136,9 @@ std::string pattern_of(const std::string& text) {
 // How many processes run whose command line holds text, after a pause in
 // which a process just killed is gone.
 int running_with(const std::string& text) {
-  return std::atoi(
-      shell("sleep 0.3; pgrep -f " + quoted(pattern_of(text)) + " | wc -l").out.c_str());
+  const std::string found =
+      shell("sleep 0.3; pgrep -f " + quoted(pattern_of(text)) + " | wc -l").out;
+  return static_cast<int>(std::strtol(found.c_str(), nullptr, 10));
 }
 
 // Ends every process whose command line holds text.
