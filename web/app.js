@@ -1,18 +1,21 @@
 // The page: the form, a run in a worker, and what the run left.
 import { programs } from './programs.js';
-import { zipSync } from './vendor/fflate/browser.js';
+import { zip } from './vendor/fflate/browser.js';
 
 const $ = (id) => document.getElementById(id);
 const form = $('run-form');
 const programChoice = $('program');
-let inputFileBytes = null; // the bytes of a chosen input file, or null for the text
-let oldFileBytes = null;
-let mineFileBytes = null; // the contestant's output file chosen, or null for the text
-let lastRun = null; // the reference run's status, output and standard error
+// The three files that a user gives as a text or as a file (the input, the
+// old output file, the contestant's own output file): a file's bytes (null
+// for the text), its name, and whether it is being read or could not be.
+const source = () => ({ bytes: null, name: '', size: 0, reading: null, failed: '' });
+const sources = { input: source(), old: source(), mine: source() };
+let lastRun = null; // the reference run: its program, input, status, output and standard error
 let outputBytes = null;
 let worker = null;
 let timer = null;
 let testData = null; // the zip of test data made, and its name
+let stopMaking = null; // ends the making of test data under way, if one is
 // The views of the output file show this much of it until asked for all.
 const shownBytes = 64 * 1024;
 
@@ -31,10 +34,40 @@ function showProgram() {
   $('input-name').textContent = program.input;
 }
 
+// A live region's text, set only when it changes, so that it is announced
+// once and not at every key.
+function say(id, text) {
+  if ($(id).textContent !== text) $(id).textContent = text;
+}
+
+// What a source holds, as a sentence: what of the file is known, or null
+// for its text.
+function sourceState(file) {
+  if (file.reading) return `Reading ${file.name} (${sized(file.size)})...`;
+  if (file.failed) {
+    return `${file.name} could not be read (${file.size} bytes: ${file.failed}); ` +
+      'choose it again, or use the text.';
+  }
+  return file.bytes === null ? null : `the chosen file ${file.name}, ${file.bytes.length} bytes`;
+}
+
+// Run waits for every file being read.
+function showRunnable() {
+  $('run').disabled = worker !== null || Object.values(sources).some((file) => file.reading);
+  if (Object.values(sources).some((file) => file.reading)) {
+    const reading = Object.values(sources).find((file) => file.reading);
+    say('run-state', `Reading ${reading.name}: Run waits for it.`);
+  } else if ($('run-state').textContent.startsWith('Reading ')) {
+    say('run-state', 'Ready to run.');
+  }
+}
+
 function showInputSource() {
-  $('input-source').textContent = inputFileBytes === null
+  const state = sourceState(sources.input);
+  say('input-source', state === null
     ? 'The input file is the text above.'
-    : `The input file is the chosen file, ${inputFileBytes.length} bytes.`;
+    : sources.input.bytes === null ? state : `The input file is ${state}.`);
+  showRunnable();
 }
 
 // The bytes of the text, with the chosen line ends.
@@ -43,8 +76,23 @@ function textBytes(text, lineEnds) {
   return new TextEncoder().encode(lineEnds === 'crlf' ? normal.replace(/\n/g, '\r\n') : normal);
 }
 
-async function fileBytes(file) {
-  return new Uint8Array(await file.arrayBuffer());
+// Reads a file chosen or dropped into a source, as bytes, and shows it by
+// show; one that cannot be read is said so, and nothing takes its place.
+// A file chosen while another is read replaces it.
+async function readInto(file, into, show) {
+  const reading = {};
+  Object.assign(into, { bytes: null, name: file.name, size: file.size, reading, failed: '' });
+  show();
+  let bytes = null;
+  let failed = '';
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    failed = error.message || error.name;
+  }
+  if (into.reading !== reading) return;
+  Object.assign(into, { bytes, failed, reading: false });
+  show();
 }
 
 // The chosen program's example in the input's text; where it cannot be
@@ -53,7 +101,7 @@ async function fileBytes(file) {
 // example that arrives after another program was chosen is dropped.
 async function loadExample() {
   const program = chosen();
-  inputFileBytes = null;
+  Object.assign(sources.input, source());
   $('input-file').value = '';
   $('line-ends').value = 'crlf';
   $('no-input').checked = false;
@@ -104,11 +152,13 @@ function odBytes(bytes) {
 }
 
 function showOldSource() {
-  $('old-output-source').textContent = !$('old-output').checked
+  const state = sourceState(sources.old);
+  say('old-output-source', !$('old-output').checked
     ? 'No old output file is placed.'
-    : oldFileBytes === null
+    : state === null
       ? 'The old output file is the text above.'
-      : `The old output file is the chosen file, ${oldFileBytes.length} bytes.`;
+      : sources.old.bytes === null ? state : `The old output file is ${state}.`);
+  showRunnable();
 }
 
 // The text and byte views of the output file: its first shownBytes, or all
@@ -116,8 +166,8 @@ function showOldSource() {
 function showOutput(all) {
   const bytes = outputBytes ?? new Uint8Array();
   const part = all ? bytes : bytes.subarray(0, shownBytes);
-  $('output-text').textContent = outputBytes === null ? '' : visibleText(part);
-  $('output-bytes').textContent = outputBytes === null ? '' : odBytes(part);
+  view('output-text', outputBytes === null ? '' : visibleText(part));
+  view('output-bytes', outputBytes === null ? '' : odBytes(part));
   $('output-shown').textContent = part.length < bytes.length
     ? `Showing the first ${part.length} of its ${bytes.length} bytes.`
     : '';
@@ -141,6 +191,20 @@ function firstDifference(a, b) {
   return null;
 }
 
+// One byte as a comparison names it: a printable one as itself in quotes,
+// a space, a control byte or one above 126 by its number too.
+function byteName(byte) {
+  if (byte === 32) return 'a space (byte 32)';
+  if (byte === 13) return 'a CR (byte 13)';
+  if (byte === 10) return 'an LF (byte 10)';
+  if (byte === 9) return 'a tab (byte 9)';
+  if (byte < 32 || byte === 127) return `byte ${byte}`;
+  if (byte > 127) return `byte ${byte} (octal ${byte.toString(8)})`;
+  return `"${String.fromCharCode(byte)}"`;
+}
+
+const sized = (n) => (n === 1 ? '1 byte' : `${n} bytes`);
+
 // The contestant's output file against the reference run's, as a judge
 // compares them: the output file byte for byte, then the exit status and
 // standard error that the reference gives.
@@ -148,23 +212,35 @@ function compareMine() {
   $('comparison').textContent = '';
   $('difference').hidden = true;
   if (!$('compare').checked || lastRun === null) return;
-  const mine = mineFileBytes ?? textBytes($('mine-text').value, $('mine-line-ends').value);
+  const state = sourceState(sources.mine);
+  if (sources.mine.reading || sources.mine.failed) {
+    $('comparison').textContent = `Your output file: ${state}`;
+    return;
+  }
+  const mine = sources.mine.bytes ?? textBytes($('mine-text').value, $('mine-line-ends').value);
   const reference = lastRun.output;
   const judge = ` A judge also compares the exit status, ${lastRun.status} here, and standard error, ` +
     (lastRun.stderr.length === 0 ? 'empty here.' : `${lastRun.stderr.length} bytes here (above).`);
+  const of = lastRun.program.name === chosen().name ? '' : ` (a run of ${lastRun.program.name})`;
   if (reference === null) {
-    $('comparison').textContent = `This run writes no output file; yours has ${mine.length} bytes.${judge}`;
+    $('comparison').textContent =
+      `This run${of} writes no output file; yours has ${sized(mine.length)}.${judge}`;
     return;
   }
   const difference = firstDifference(mine, reference);
   if (difference === null) {
-    $('comparison').textContent = `Your output file is identical to this run's (${mine.length} bytes).${judge}`;
+    $('comparison').textContent =
+      `Your output file is identical to this run's${of} (${sized(mine.length)}).${judge}`;
     return;
   }
   const { at, line, column } = difference;
-  const shown = (bytes) => (at < bytes.length ? odByte(bytes[at]) : 'its end');
-  $('comparison').textContent = `Your output file differs from this run's at offset ${at} ` +
-    `(line ${line}, column ${column}): yours has ${shown(mine)}, this run's has ${shown(reference)}.${judge}`;
+  const shown = (bytes) => (at < bytes.length ? byteName(bytes[at]) : 'its end');
+  const lengths = at >= mine.length || at >= reference.length
+    ? ` Yours has ${sized(mine.length)}, this run's ${sized(reference.length)}.`
+    : '';
+  $('comparison').textContent = `Your output file differs from this run's${of} at offset ${at} ` +
+    `(line ${line}, column ${column}): yours has ${shown(mine)}, this run's has ` +
+    `${shown(reference)}.${lengths}${judge}`;
   const from = Math.max(0, at - 16);
   $('difference').textContent =
     `yours:      ${visibleText(mine.subarray(from, at + 16)).replace(/\n/g, '')}\n` +
@@ -172,24 +248,52 @@ function compareMine() {
   $('difference').hidden = false;
 }
 
-function finish(state) {
+// A view of bytes: its text, and a Tab stop only when it holds any.
+function view(id, text) {
+  $(id).textContent = text;
+  if (text === '') $(id).removeAttribute('tabindex');
+  else $(id).tabIndex = 0;
+}
+
+// The end of a run: its state said, and focus where the user goes on: to
+// Run after a stop, else to the result's heading, in view.
+function finish(state, stopped = false) {
   clearTimeout(timer);
   worker?.terminate();
   worker = null;
   $('run-state').textContent = state;
-  $('run').disabled = false;
   $('stop').disabled = true;
+  showRunnable();
+  if (stopped) {
+    $('run').focus();
+  } else {
+    $('result-heading').focus();
+    $('result-heading').scrollIntoView({ block: 'start' });
+  }
 }
 
-function showResult(result, oldBytes) {
-  const program = chosen();
+// Clears what the last run showed (before a run, or when another program is
+// chosen).
+function clearResult() {
+  for (const id of ['exit-status', 'output-state', 'input-used']) $(id).textContent = '-';
+  for (const id of ['output-text', 'output-bytes', 'stderr']) view(id, '');
+  $('output-shown').textContent = '';
+  $('show-all').hidden = true;
+  lastRun = null;
+  outputBytes = null;
+  compareMine();
+  $('download').disabled = true;
+}
+
+function showResult(result) {
+  const { program, oldBytes } = result;
   $('exit-status').textContent = String(result.status);
+  $('input-used').textContent = result.inputName;
   outputBytes = result.output;
   if (outputBytes === null) {
     $('output-state').textContent = `${program.output}: not there (not created)`;
   } else {
-    const size = outputBytes.length === 1 ? '1 byte' : `${outputBytes.length} bytes`;
-    let state = `${program.output}: there, ${size}`;
+    let state = `${program.output}: there, ${sized(outputBytes.length)}`;
     if (oldBytes !== null) {
       const same = oldBytes.length === outputBytes.length &&
         oldBytes.every((byte, i) => byte === outputBytes[i]);
@@ -204,49 +308,67 @@ function showResult(result, oldBytes) {
   compareMine();
   $('download').disabled = outputBytes === null;
   // The report as the program wrote it, its CR LF made visible.
-  $('stderr').textContent = visibleText(result.stderr);
+  view('stderr', visibleText(result.stderr));
 }
 
 async function run(event) {
   event.preventDefault();
+  if (worker !== null || $('run').disabled) return;
   const program = chosen();
-  const input = $('no-input').checked
-    ? null
-    : inputFileBytes ?? textBytes($('input-text').value, $('line-ends').value);
+  const used = [sources.input, ...($('old-output').checked ? [sources.old] : [])];
+  const unread = used.find((file) => file.failed);
+  if (unread) {
+    $('run-state').textContent = `Not run: ${sourceState(unread)}`;
+    return;
+  }
+  const text = textBytes($('input-text').value, $('line-ends').value);
+  const input = $('no-input').checked ? null : sources.input.bytes ?? text;
+  const inputName = $('no-input').checked
+    ? 'none'
+    : sources.input.bytes !== null
+      ? `${program.input}: the chosen file ${sources.input.name}, ${sized(input.length)}`
+      : `${program.input}: the text above, ${sized(input.length)}`;
   let oldBytes = null;
   if ($('old-output').checked) {
-    oldBytes = oldFileBytes ?? textBytes($('old-output-text').value, $('old-line-ends').value);
+    oldBytes = sources.old.bytes ?? textBytes($('old-output-text').value, $('old-line-ends').value);
   }
-  for (const id of ['exit-status', 'output-state']) $(id).textContent = '-';
-  for (const id of ['output-text', 'output-bytes', 'output-shown', 'stderr']) $(id).textContent = '';
-  $('show-all').hidden = true;
-  lastRun = null;
-  compareMine();
-  $('download').disabled = true;
-  $('run').disabled = true;
+  clearResult();
   $('stop').disabled = false;
-  $('run-state').textContent = `Running ${program.name}...`;
-
+  $('run-state').textContent = `Running ${program.name} on ${inputName}...`;
   worker = new Worker('worker.js', { type: 'module' });
+  showRunnable();
+  $('stop').focus();
+  const limit = Number($('time-limit').value);
+  const seconds = limit >= 0.1 ? limit : 20;
   worker.onmessage = ({ data }) => {
+    // The limit counts the program's own run, from the start of its module.
+    if (data.started) {
+      timer = setTimeout(() => finish(`Stopped: ${program.name} ran longer than ${seconds} s.`),
+        seconds * 1000);
+      return;
+    }
     if (data.error) {
       finish(`The run failed: ${data.error}`);
       return;
     }
-    showResult(data, oldBytes);
+    showResult({ ...data, program, oldBytes, inputName });
     finish(`Finished: ${program.name} exited with status ${data.status}.`);
   };
   worker.onerror = (error) => finish(`The run failed: ${error.message}`);
-  const limit = Number($('time-limit').value);
-  const seconds = limit >= 0.1 ? limit : 20;
-  timer = setTimeout(() => finish(`Stopped: the run took longer than ${seconds} s.`), seconds * 1000);
   worker.postMessage({ program, input, oldOutput: oldBytes });
 }
 
-// What a worker answers to one message.
+// What a worker answers to one message; stopMaking ends the worker and
+// the wait with "stopped".
 function asked(to, message) {
-  return new Promise((resolve) => {
-    to.onmessage = ({ data }) => resolve(data);
+  return new Promise((resolve, reject) => {
+    stopMaking = () => {
+      to.terminate();
+      reject(new Error('stopped'));
+    };
+    to.onmessage = ({ data }) => {
+      if (!data.started) resolve(data);
+    };
     to.onerror = (error) => resolve({ error: error.message });
     to.postMessage(message);
   });
@@ -296,6 +418,10 @@ async function makeTestData(event) {
   const state = (text) => { $('data-state').textContent = text; };
   const count = Number($('data-count').value);
   const seedText = $('data-seed').value.trim();
+  // What was made before is no longer offered: it is not what the fields say.
+  testData = null;
+  $('download-data').disabled = true;
+  $('data-state').focus();
   if (!Number.isInteger(count) || count < 1 || count > 1000) {
     state('The number of inputs is a whole number from 1 to 1000.');
     return;
@@ -305,11 +431,11 @@ async function makeTestData(event) {
     return;
   }
   const seed = BigInt(seedText).toString();
-  testData = null;
-  $('download-data').disabled = true;
   $('make-data').disabled = true;
+  $('stop-data').disabled = false;
   state(`Drawing ${count} inputs of ${program.name}...`);
   const maker = new Worker('worker.js', { type: 'module' });
+  let said = 0; // when progress was last said: at most once a second
   try {
     const drawn = await asked(maker,
       { generate: { task: program.name, seed, count, valid: $('data-valid').checked } });
@@ -320,7 +446,10 @@ async function makeTestData(event) {
     const files = {};
     const wasm = `in module ${program.name}.wasm at `;
     for (const [index, { input, old }] of drawnInputs(drawn.stdout).entries()) {
-      if (index % 10 === 0) state(`Running the inputs of ${program.name}: ${index} of ${count} done...`);
+      if (Date.now() - said >= 1000) {
+        said = Date.now();
+        state(`Running the inputs of ${program.name}: ${index} of ${count} done...`);
+      }
       const result = await asked(maker, { program, input, oldOutput: old });
       if (result.error) throw new Error(result.error);
       const stderr = replaced(result.stderr, wasm, `in module ${program.name} at `);
@@ -344,15 +473,26 @@ async function makeTestData(event) {
       files[`${test}/expected/stderr`] = stderr;
     }
     const name = `${program.name}-seed-${seed}-${count}.zip`;
-    testData = { name, bytes: zipSync(files, { mtime: new Date(1980, 0, 1) }) };
+    state(`Zipping ${count} inputs of ${program.name}...`);
+    // Zipped off the page's thread, which stays free meanwhile.
+    const bytes = await new Promise((resolve, reject) => {
+      stopMaking = () => reject(new Error('stopped'));
+      zip(files, { mtime: new Date(1980, 0, 1) }, (error, made) => (error ? reject(error) : resolve(made)));
+    });
+    testData = { name, bytes };
     state(`Made ${count} inputs of ${program.name} for seed ${seed}: ${name}, ` +
       `${testData.bytes.length} bytes.`);
     $('download-data').disabled = false;
+    $('download-data').focus();
   } catch (error) {
-    state(`Making the test data failed: ${error.message}`);
+    state(error.message === 'stopped'
+      ? 'Stopped making the test data.'
+      : `Making the test data failed: ${error.message}`);
   } finally {
     maker.terminate();
+    stopMaking = null;
     $('make-data').disabled = false;
+    $('stop-data').disabled = true;
   }
 }
 
@@ -364,71 +504,86 @@ function download(bytes, name) {
   URL.revokeObjectURL(link.href);
 }
 
+// Another program: the last run's result goes, and its example comes.
 programChoice.addEventListener('change', () => {
   showProgram();
+  clearResult();
+  $('run-state').textContent = `Not run yet with ${chosen().name}.`;
   loadExample();
 });
 $('example').addEventListener('click', loadExample);
-// A file field that stands in for a text: the bytes of a chosen file are
-// kept by keep (and its box, if it has one, is ticked: choosing a file says
-// to use it); "Use the text instead" forgets them.
-function fileField(fileId, clearId, boxId, keep, show) {
-  $(fileId).addEventListener('change', async () => {
-    const file = $(fileId).files[0];
-    const bytes = file ? await fileBytes(file) : null;
-    keep(bytes);
-    if (bytes !== null && boxId !== null) $(boxId).checked = true;
-    show();
+// A file field and a text box that stand for one file: a file chosen in the
+// field or dropped on the box is read as bytes into the source (its box, if
+// it has one, ticked: choosing a file says to use it); typing in the box or
+// "use the text instead" goes back to the text. The field is emptied once a
+// file is read, so that choosing the same file again reads it again.
+function fileField(into, fileId, clearId, textId, boxId, show) {
+  const take = async (file) => {
+    if (boxId !== null) $(boxId).checked = true;
+    await readInto(file, into, show);
+    $(fileId).value = '';
+  };
+  $(fileId).addEventListener('change', () => {
+    if ($(fileId).files[0]) take($(fileId).files[0]);
   });
-  $(clearId).addEventListener('click', () => {
-    keep(null);
+  $(textId).addEventListener('dragover', (event) => event.preventDefault());
+  $(textId).addEventListener('drop', (event) => {
+    event.preventDefault();
+    if (event.dataTransfer.files[0]) take(event.dataTransfer.files[0]);
+  });
+  const back = () => {
+    Object.assign(into, source());
     $(fileId).value = '';
     show();
-  });
+  };
+  $(clearId).addEventListener('click', back);
+  $(textId).addEventListener('input', back);
 }
-fileField('input-file', 'clear-input-file', null, (bytes) => { inputFileBytes = bytes; },
-  showInputSource);
-fileField('old-output-file', 'clear-old-output-file', 'old-output',
-  (bytes) => { oldFileBytes = bytes; }, showOldSource);
-fileField('mine-file', 'clear-mine-file', 'compare', (bytes) => { mineFileBytes = bytes; },
-  compareMine);
+fileField(sources.input, 'input-file', 'clear-input-file', 'input-text', null, showInputSource);
+fileField(sources.old, 'old-output-file', 'clear-old-output-file', 'old-output-text', 'old-output',
+  showOldSource);
+fileField(sources.mine, 'mine-file', 'clear-mine-file', 'mine-text', 'compare', compareMine);
 $('old-output').addEventListener('change', showOldSource);
 $('show-all').addEventListener('click', () => showOutput(true));
 for (const id of ['compare', 'mine-line-ends']) $(id).addEventListener('change', compareMine);
-$('mine-text').addEventListener('input', () => {
-  mineFileBytes = null;
-  $('mine-file').value = '';
-  compareMine();
-});
-$('input-text').addEventListener('input', () => {
-  inputFileBytes = null;
-  $('input-file').value = '';
-  showInputSource();
-});
-$('input-text').addEventListener('dragover', (event) => event.preventDefault());
-$('input-text').addEventListener('drop', async (event) => {
-  event.preventDefault();
-  const file = event.dataTransfer.files[0];
-  if (file) {
-    inputFileBytes = await fileBytes(file);
-    $('input-text').value = new TextDecoder().decode(inputFileBytes);
-    showInputSource();
-  }
-});
-$('stop').addEventListener('click', () => finish('Stopped.'));
-$('download').addEventListener('click', () => download(outputBytes, chosen().output));
+$('stop').addEventListener('click', () => finish('Stopped.', true));
+$('reload').addEventListener('click', () => location.reload());
+// The output file of the run shown, by its own name, whatever is chosen since.
+$('download').addEventListener('click', () => download(outputBytes, lastRun.program.output));
 form.addEventListener('submit', run);
 $('data-form').addEventListener('submit', makeTestData);
 $('download-data').addEventListener('click', () => download(testData.bytes, testData.name));
+// Test data made is offered only while the fields and the program are
+// what it was made for.
+for (const id of ['data-count', 'data-seed', 'data-valid', 'program']) {
+  $(id).addEventListener('input', () => {
+    testData = null;
+    $('download-data').disabled = true;
+  });
+}
+$('stop-data').addEventListener('click', () => {
+  stopMaking?.();
+  $('make-data').focus();
+});
 
-// Opened as a file, the page cannot fetch its programs: its note says how
-// to serve it, and it goes no further.
+// Opened as a file, the page cannot fetch its programs (nor, in most
+// browsers, run this script): its note says how to serve it, and its forms
+// stay inert, as the page comes.
 if (location.protocol === 'http:' || location.protocol === 'https:') {
+  form.inert = false;
+  $('data-form').inert = false;
   $('serve-note').hidden = true;
   showProgram();
   showOldSource();
   loadExample();
   if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    // A new release's worker takes over at once: a page that another
+    // release's worker served says so, and offers to reload into it.
+    const served = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (served) $('update').hidden = false;
+    });
+    navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' })
+      .catch(() => {});
   }
 }

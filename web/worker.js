@@ -3,9 +3,9 @@
 // name, its environment is empty, and standard input holds nothing.
 //
 // { program, input, oldOutput }: one run of a program, with its input file
-// and old output file (null for none). Posts the exit status, the output
-// file's bytes (null when there is none), standard output's and standard
-// error's.
+// and old output file (null for none). Posts { started: true } as the
+// program's module starts, then the exit status, the output file's bytes
+// (null when there is none), standard output's and standard error's.
 // { generate: { task, seed, count, valid } }: the kit's inputs of a task for
 // a seed (generate-inputs.wasm). Posts the exit status and standard output's
 // and standard error's bytes.
@@ -26,7 +26,7 @@ const modules = new Map();
 
 // Runs file with the words after its name and the files of folder (a Map
 // of names to File), which it may change.
-async function run(file, words, folder) {
+async function run(file, words, folder, started = () => {}) {
   const stdout = [];
   const stderr = [];
   const fds = [
@@ -39,6 +39,7 @@ async function run(file, words, folder) {
   if (!modules.has(file)) modules.set(file, await WebAssembly.compileStreaming(fetch(file)));
   const instance = await WebAssembly.instantiate(modules.get(file),
     { wasi_snapshot_preview1: wasi.wasiImport });
+  started();
   const status = wasi.start(instance);
   return { status, stdout: joined(stdout), stderr: joined(stderr) };
 }
@@ -54,7 +55,8 @@ onmessage = async ({ data: { program, input, oldOutput, generate } }) => {
     const folder = new Map();
     if (input !== null) folder.set(program.input, new File(input));
     if (oldOutput !== null) folder.set(program.output, new File(oldOutput));
-    const result = await run(`${program.name}.wasm`, [], folder);
+    const result = await run(`${program.name}.wasm`, [], folder,
+      () => postMessage({ started: true }));
     const output = folder.get(program.output);
     postMessage({ ...result, output: output === undefined ? null : output.data.slice() });
   } catch (error) {

@@ -25,7 +25,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { launch } from './browsers.mjs';
 import { serve } from './serve_page.mjs';
 
@@ -115,6 +115,9 @@ const sideways = () => page.evaluate(() =>
 async function run() {
   await page.click('#run');
   await until(() => !document.getElementById('run').disabled);
+  // Focus goes to the result, not to the page's body.
+  const focused = await page.evaluate(() => document.activeElement?.id ?? '');
+  if (focused !== 'result-heading') problems.push(`after a run, focus is on "${focused}"`);
   const result = {
     state: await text('#run-state'),
     status: await text('#exit-status'),
@@ -132,6 +135,8 @@ async function run() {
   }
   return result;
 }
+
+const sized = (n) => (n === 1 ? '1 byte' : `${n} bytes`);
 
 async function choose(program) {
   await until(() => document.getElementById('program').options.length > 0);
@@ -155,16 +160,49 @@ if (first.bytes === null || !first.bytes.equals(expected))
 
 // The contestant's own output file against the run's: the same bytes are
 // "identical", others show their first difference.
+// Typed text is compared as typed (its line ends LF) unless CR LF is asked
+// for; an output that is a prefix of the run's, or longer, differs where
+// one ends, with both lengths; a difference on line 2 has its line and
+// column. With the example of a program whose output has two lines.
+const lined = programs.find((program) => readFileSync(join(site, 'examples', program.name,
+  `${program.output}.expected`)).includes('\r\n')) ?? programs[0];
+await choose(lined);
+await run();
+const linedOutput = readFileSync(join(site, 'examples', lined.name, `${lined.output}.expected`));
 await tick('#compare', true);
-await fill('#mine-text', expected.toString('latin1').replace(/\r\n/g, '\n'));
+const typed = linedOutput.toString('latin1').replace(/\r\n/g, '\n');
+await fill('#mine-line-ends', 'crlf');
+await fill('#mine-text', typed);
 const same = await text('#comparison');
 if (!same.includes('identical')) problems.push(`your output, the same bytes: "${same}"`);
-const wrongFirst = expected[0] === 0x31 ? '2' : '1';
-await fill('#mine-text', wrongFirst + expected.toString('latin1').slice(1));
+await fill('#mine-line-ends', 'lf');
+const lineEnds = await text('#comparison');
+if (!/ at offset \d+ \(line 1, column \d+\): yours has an LF \(byte 10\), this run's has a CR \(byte 13\)/.test(lineEnds))
+  problems.push(`your output as typed, with LF line ends: "${lineEnds}"`);
+await fill('#mine-line-ends', 'crlf');
+const wrongFirst = linedOutput[0] === 0x31 ? '2' : '1';
+await fill('#mine-text', wrongFirst + typed.slice(1));
 const differs = await text('#comparison');
-const byte = String.fromCharCode(expected[0]);
-if (!differs.includes(`at offset 0 (line 1, column 1): yours has ${wrongFirst}, this run's has ${byte}`))
+const byte = String.fromCharCode(linedOutput[0]);
+if (!differs.includes(`at offset 0 (line 1, column 1): yours has "${wrongFirst}", this run's has "${byte}"`))
   problems.push(`your output, a wrong first byte: "${differs}"`);
+const lines = linedOutput.toString('latin1');
+const secondLine = lines.indexOf('\n') + 1;
+if (secondLine > 0 && secondLine < lines.length) {
+  const other = lines[secondLine] === '9' ? '8' : '9';
+  await fill('#mine-text', (lines.slice(0, secondLine) + other + lines.slice(secondLine + 1)).replace(/\r\n/g, '\n'));
+  const second = await text('#comparison');
+  if (!second.includes(`at offset ${secondLine} (line 2, column 1): yours has "${other}"`))
+    problems.push(`your output, a wrong byte on line 2: "${second}"`);
+}
+for (const [mine, at] of [[`${typed}x`, linedOutput.length], [typed.slice(0, -1), linedOutput.length - 1]]) {
+  await fill('#mine-text', mine);
+  const ends = await text('#comparison');
+  const mineSize = linedOutput.length + (mine.length - typed.length);
+  if (!ends.includes(`at offset ${at} `) ||
+    !ends.includes(`Yours has ${sized(mineSize)}, this run's ${sized(linedOutput.length)}.`))
+    problems.push(`your output, ${mineSize} bytes against ${linedOutput.length}: "${ends}"`);
+}
 await accessible('after comparing your output');
 await tick('#compare', false);
 
@@ -182,7 +220,7 @@ for (const program of programs) {
       await page.click(clear);
       await page.setFile(field, path);
       await until(([id, said]) => document.getElementById(id).textContent.endsWith(said),
-        [source, `chosen file, ${statSync(path).size} bytes.`]);
+        [source, `the chosen file ${basename(path)}, ${sized(statSync(path).size)}.`]);
     };
     if (existsSync(file('in'))) {
       await tick('#no-input', false);
@@ -284,6 +322,91 @@ if (pickcheap) {
     problems.push('large run: showing all shows less than the output file');
 }
 
+// The result belongs to its run: another program chosen clears it, so that
+// nothing of one program's run is downloaded under another's name. An old
+// output file that is a prefix of what the run writes was written by it.
+step = 'the result of a run';
+{
+  const one = lined;
+  const other = programs.find((program) => program !== lined);
+  await choose(one);
+  await tick('#no-input', false);
+  await tick('#old-output', true);
+  await fill('#old-line-ends', 'crlf');
+  const written = linedOutput.subarray(0, linedOutput.length - 2).toString('latin1');
+  await page.click('#clear-old-output-file');
+  await fill('#old-output-text', written.replace(/\r\n/g, '\n'));
+  const prefix = await run();
+  if (!prefix.output.includes('written by this run'))
+    problems.push(`an old output file that is a prefix of the run's: "${prefix.output}"`);
+  await tick('#old-output', false);
+  await choose(other);
+  if ((await enabled('#download')) || (await text('#exit-status')) !== '-')
+    problems.push(`another program chosen after a run of ${one.name}: its result stays`);
+}
+
+// Files are read as bytes, never put whole into a text box: a dropped file
+// of 100 MB leaves the input's text as it was and is answered within a
+// second; a file chosen again after it changed is read again; Run waits
+// for a file being read (300 MB), and a run names the input it ran.
+step = 'files as bytes';
+{
+  await choose(programs.find((program) => program.name === 'pickcheap') ?? programs[0]);
+  await tick('#no-input', false);
+  const program = await value('#program');
+  const listed = programs.find((p) => p.name === program);
+  const example = readFileSync(join(site, 'examples', program, listed.input));
+  const answer = readFileSync(join(site, 'examples', program, `${listed.output}.expected`));
+  const before = await value('#input-text');
+  const took = await page.evaluate(async (head) => {
+    const bytes = new Uint8Array(100 * 1000 * 1000).fill(32);
+    bytes.set(new TextEncoder().encode(head));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], 'dropped.in'));
+    const start = performance.now();
+    document.getElementById('input-text').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    while (!document.getElementById('input-source').textContent.includes('dropped.in, 100000000 bytes'))
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    return performance.now() - start;
+  }, example.toString('latin1'));
+  if (took > 1000) problems.push(`a dropped file of 100 MB took ${Math.round(took)} ms to be taken`);
+  if ((await value('#input-text')) !== before) problems.push('a dropped file changed the input\'s text');
+  const dropped = await run();
+  if (dropped.bytes === null || !dropped.bytes.equals(answer) ||
+    !(await text('#input-used')).includes('the chosen file dropped.in, 100000000 bytes'))
+    problems.push(`the run of a dropped file: ${dropped.state}; input "${await text('#input-used')}"`);
+
+  const work = mkdtempSync(join(tmpdir(), 'page-test-files-'));
+  const again = join(work, listed.input);
+  writeFileSync(again, example);
+  await page.setFile('#input-file', again);
+  await until((name) => document.getElementById('input-source').textContent.includes(name),
+    `${listed.input}, ${sized(example.length)}`);
+  writeFileSync(again, Buffer.concat([example, Buffer.from('\r\n\r\n')]));
+  await page.setFile('#input-file', again);
+  try {
+    await until((name) => document.getElementById('input-source').textContent.includes(name),
+      `${listed.input}, ${sized(example.length + 4)}`);
+  } catch {
+    problems.push(`a file chosen again after it changed: "${await text('#input-source')}"`);
+  }
+
+  const large = join(work, 'large.in');
+  writeFileSync(large, example);
+  execFileSync('truncate', ['-s', String(300 * 1000 * 1000), large]);
+  await page.evaluate(() => { document.getElementById('input-used').textContent = '-'; });
+  await page.setFile('#input-file', large);
+  await page.click('#run');
+  await until(() => !document.getElementById('input-source').textContent.startsWith('Reading') &&
+    !document.getElementById('run').disabled);
+  const ran = await text('#input-used');
+  if (ran !== '-' && !ran.includes('the chosen file large.in'))
+    problems.push(`Run pressed while a file was read ran "${ran}"`);
+  rmSync(work, { recursive: true, force: true });
+  await page.click('#clear-input-file');
+}
+
 // Test data: for each program, a few inputs (within the rules for the
 // second) made by the page and by the native runner, file for file the
 // same, in a zip whose every entry has the same fixed time (1980-01-01
@@ -309,6 +432,8 @@ async function madeData(program, valid) {
     problems.push(`${program.name}: making test data says "${state}"`);
     return null;
   }
+  const focused = await page.evaluate(() => document.activeElement?.id ?? '');
+  if (focused !== 'download-data') problems.push(`after making test data, focus is on "${focused}"`);
   const saved = await page.download('#download-data');
   const name = `${program.name}-seed-${dataSeed}-${dataCount}.zip`;
   if (saved.name !== name) problems.push(`${program.name}: the test data is named ${saved.name}, not ${name}`);
@@ -339,6 +464,43 @@ for (const [index, program] of programs.entries()) {
   rmSync(work, { recursive: true, force: true });
 }
 
+// Test data of 10 inputs is numbered 01 to 10; a count of 0 and the seed
+// 2^64 are refused, and a refusal takes away what was made before; making
+// can be stopped.
+{
+  await choose(programs[0]);
+  await fill('#data-count', '10');
+  await fill('#data-seed', '5');
+  await tick('#data-valid', false);
+  await page.click('#make-data');
+  await until(() => !document.getElementById('make-data').disabled);
+  const work = mkdtempSync(join(tmpdir(), 'page-test-ten-'));
+  writeFileSync(join(work, 'ten.zip'), (await page.download('#download-data')).bytes);
+  const listing = execFileSync('unzip', ['-Z1', join(work, 'ten.zip')], { encoding: 'utf8' });
+  rmSync(work, { recursive: true, force: true });
+  for (const folder of ['01', '10'])
+    if (!listing.includes(`tests/${programs[0].name}/${folder}/expected/status`))
+      problems.push(`test data of 10 inputs has no test folder ${folder}`);
+  for (const [count, seed] of [['0', '5'], ['10', '18446744073709551616']]) {
+    await fill('#data-count', count);
+    await fill('#data-seed', seed);
+    await page.click('#make-data');
+    const refused = await text('#data-state');
+    if (!refused.includes('is a whole number from') || (await enabled('#download-data')))
+      problems.push(`test data of ${count} inputs for the seed ${seed}: "${refused}"`);
+  }
+  await fill('#data-count', '1000');
+  await fill('#data-seed', '5');
+  await page.click('#make-data');
+  await until(() => document.getElementById('data-state').textContent.startsWith('Running'));
+  await page.click('#stop-data');
+  await until(() => !document.getElementById('make-data').disabled);
+  const stopped = await text('#data-state');
+  if (stopped !== 'Stopped making the test data.' || (await enabled('#download-data')))
+    problems.push(`making test data stopped: "${stopped}"`);
+  await fill('#data-count', String(dataCount));
+}
+
 await page.close();
 
 // Stop by keyboard: a run that does not end is stopped from the time limit
@@ -360,13 +522,13 @@ await page.close();
   await focus('#time-limit');
   await page.press('Enter');
   await until(() => document.getElementById('run-state').textContent.startsWith('Running'));
-  await page.press('Tab');
   const focused = await page.evaluate(() => document.activeElement?.id ?? '');
   await page.press('Enter');
   const state = await text('#run-state');
-  if (focused !== 'stop' || state !== 'Stopped.')
-    problems.push(`by keyboard during a run: Tab from the time limit reaches "${focused}", ` +
-      `and Enter there gives "${state}"`);
+  const after = await page.evaluate(() => document.activeElement?.id ?? '');
+  if (focused !== 'stop' || state !== 'Stopped.' || after !== 'run')
+    problems.push(`by keyboard during a run: focus goes to "${focused}", Enter there gives ` +
+      `"${state}", and focus then goes to "${after}"`);
   step = lostExample;
   await fill('#program', programs[1].name);
   try {
@@ -413,7 +575,42 @@ page = await browser.newPage();
 await page.goto(`file://${join(site, 'index.html')}`);
 if (!(await visible('#serve-note')) || !(await text('#serve-note')).includes('python3 -m http.server'))
   problems.push('opened as a file, the page does not say to serve it');
+if (!(await page.evaluate(() => document.getElementById('run-form').inert &&
+  document.getElementById('data-form').inert)))
+  problems.push('opened as a file, the page can still be run');
 await page.close();
+
+// A returning user gets a new release after one reload, however old the
+// files on the server: it sends them with a Last-Modified of weeks ago and
+// no Cache-Control, from which a browser may reuse its own copy of a file
+// for days. The next release's page and script replace the first's at the
+// first reload, and the page says that a new release has arrived.
+{
+  step = 'a new release';
+  const updating = await serve(site, {}, {}, { lastModified: new Date(Date.now() - 60 * 86400000) });
+  page = await newPage();
+  try {
+    await page.goto(updating.url);
+    await until(() => navigator.serviceWorker.controller !== null);
+    const next = (file, from, to) => readFileSync(join(site, file), 'utf8').replace(from, to);
+    updating.replace({
+      'index.html': next('index.html', '<h1>', '<h1 data-release="next">'),
+      'app.js': next('app.js', 'const $ = ', "window.release = 'next';\nconst $ = "),
+      'service-worker.js': next('service-worker.js', "'contest-programs-", "'contest-programs-next-"),
+    });
+    await page.reload();
+    await until(() => document.getElementById('program').options.length > 0);
+    const got = await page.evaluate(() =>
+      [document.querySelector('h1').dataset.release ?? 'the old one', window.release ?? 'the old one']);
+    if (got.join() !== 'next,next')
+      problems.push(`a new release: after one reload the page is ${got[0]}, its script ${got[1]}`);
+    await until(() => !document.getElementById('update').hidden);
+  } catch (error) {
+    problems.push(`a new release: ${error.message.split('\n')[0]}`);
+  }
+  await page.close();
+  updating.close();
+}
 
 // With the server gone, once loaded: the page and the programs come from
 // the service worker's store.

@@ -3,7 +3,10 @@
 // that replaced names (by their path in the site, as 'worker.js'), with
 // the text given or, for null, as if they were not there; any request for
 // a file that is not there is a 404 and is kept in missing. The files that
-// slow names (by path, as replaced) are answered that many milliseconds late. /.frame?width=W&height=H
+// slow names (by path, as replaced) are answered that many milliseconds late.
+// With lastModified (a Date), every file is sent with that Last-Modified and
+// no Cache-Control, as a server that has run a while sends its files. The
+// server's replace(more) replaces more names from then on. /.frame?width=W&height=H
 // is a page of the same origin that shows the site's page in a frame of W
 // by H CSS px, for a browser whose window cannot be made that narrow.
 import { existsSync, readFileSync } from 'node:fs';
@@ -15,7 +18,7 @@ const types = {
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
 };
 
-export async function serve(site, replaced = {}, slow = {}) {
+export async function serve(site, replaced = {}, slow = {}, { lastModified } = {}) {
   const missing = [];
   const server = createServer((request, response) => {
     const address = new URL(request.url, 'http://x');
@@ -39,7 +42,10 @@ export async function serve(site, replaced = {}, slow = {}) {
       return;
     }
     const answer = () => {
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      response.writeHead(200, {
+        'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+        ...(lastModified ? { 'Last-Modified': lastModified.toUTCString() } : {}),
+      });
       response.end(replacement ?? readFileSync(file));
     };
     if (slow[name.slice(1)] === undefined) answer();
@@ -49,6 +55,7 @@ export async function serve(site, replaced = {}, slow = {}) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     missing,
+    replace: (more) => Object.assign(replaced, more),
     // As a network gone: the port refuses, and open connections end.
     close: () => {
       server.close();
