@@ -531,18 +531,28 @@ function fileField(into, fileId, clearId, textId, boxId, show) {
     event.preventDefault();
     if (event.dataTransfer.files[0]) take(event.dataTransfer.files[0]);
   });
-  const back = () => {
+  const back = (how) => {
     Object.assign(into, source());
     $(fileId).value = '';
-    show();
+    show(how);
   };
-  $(clearId).addEventListener('click', back);
-  $(textId).addEventListener('input', back);
+  $(clearId).addEventListener('click', () => back('cleared'));
+  $(textId).addEventListener('input', () => back('typed'));
 }
 fileField(sources.input, 'input-file', 'clear-input-file', 'input-text', null, showInputSource);
 fileField(sources.old, 'old-output-file', 'clear-old-output-file', 'old-output-text', 'old-output',
   showOldSource);
-fileField(sources.mine, 'mine-file', 'clear-mine-file', 'mine-text', 'compare', compareMine);
+// Typing in your output's text compares it once the typing stops, so that
+// the comparison's live region speaks once and not at every key.
+let typing = null;
+function compareSoon() {
+  clearTimeout(typing);
+  $('comparison').textContent = '';
+  $('difference').hidden = true;
+  typing = setTimeout(compareMine, 400);
+}
+fileField(sources.mine, 'mine-file', 'clear-mine-file', 'mine-text', 'compare',
+  (event) => (event === 'typed' ? compareSoon() : compareMine()));
 $('old-output').addEventListener('change', showOldSource);
 $('show-all').addEventListener('click', () => showOutput(true));
 for (const id of ['compare', 'mine-line-ends']) $(id).addEventListener('change', compareMine);

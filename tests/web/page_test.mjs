@@ -137,6 +137,11 @@ async function run() {
 }
 
 const sized = (n) => (n === 1 ? '1 byte' : `${n} bytes`);
+// The comparison with your output file once it has settled after typing.
+async function comparison() {
+  await until(() => document.getElementById('comparison').textContent !== '');
+  return text('#comparison');
+}
 
 async function choose(program) {
   await until(() => document.getElementById('program').options.length > 0);
@@ -173,31 +178,34 @@ await tick('#compare', true);
 const typed = linedOutput.toString('latin1').replace(/\r\n/g, '\n');
 await fill('#mine-line-ends', 'crlf');
 await fill('#mine-text', typed);
-const same = await text('#comparison');
+const same = await comparison();
 if (!same.includes('identical')) problems.push(`your output, the same bytes: "${same}"`);
 await fill('#mine-line-ends', 'lf');
-const lineEnds = await text('#comparison');
+const lineEnds = await comparison();
 if (!/ at offset \d+ \(line 1, column \d+\): yours has an LF \(byte 10\), this run's has a CR \(byte 13\)/.test(lineEnds))
   problems.push(`your output as typed, with LF line ends: "${lineEnds}"`);
 await fill('#mine-line-ends', 'crlf');
 const wrongFirst = linedOutput[0] === 0x31 ? '2' : '1';
 await fill('#mine-text', wrongFirst + typed.slice(1));
-const differs = await text('#comparison');
+const differs = await comparison();
 const byte = String.fromCharCode(linedOutput[0]);
 if (!differs.includes(`at offset 0 (line 1, column 1): yours has "${wrongFirst}", this run's has "${byte}"`))
   problems.push(`your output, a wrong first byte: "${differs}"`);
+const excerpt = await text('#difference');
+if (!excerpt.startsWith(`yours:      ${wrongFirst}`))
+  problems.push(`your output, a wrong first byte, shown as "${excerpt.split('\n')[0]}"`);
 const lines = linedOutput.toString('latin1');
 const secondLine = lines.indexOf('\n') + 1;
 if (secondLine > 0 && secondLine < lines.length) {
   const other = lines[secondLine] === '9' ? '8' : '9';
   await fill('#mine-text', (lines.slice(0, secondLine) + other + lines.slice(secondLine + 1)).replace(/\r\n/g, '\n'));
-  const second = await text('#comparison');
+  const second = await comparison();
   if (!second.includes(`at offset ${secondLine} (line 2, column 1): yours has "${other}"`))
     problems.push(`your output, a wrong byte on line 2: "${second}"`);
 }
 for (const [mine, at] of [[`${typed}x`, linedOutput.length], [typed.slice(0, -1), linedOutput.length - 1]]) {
   await fill('#mine-text', mine);
-  const ends = await text('#comparison');
+  const ends = await comparison();
   const mineSize = linedOutput.length + (mine.length - typed.length);
   if (!ends.includes(`at offset ${at} `) ||
     !ends.includes(`Yours has ${sized(mineSize)}, this run's ${sized(linedOutput.length)}.`))
@@ -370,6 +378,7 @@ step = 'files as bytes';
       await new Promise((resolve) => setTimeout(resolve, 20));
     return performance.now() - start;
   }, example.toString('latin1'));
+  console.log(`${engine}: a dropped file of 100 MB taken in ${Math.round(took)} ms`);
   if (took > 1000) problems.push(`a dropped file of 100 MB took ${Math.round(took)} ms to be taken`);
   if ((await value('#input-text')) !== before) problems.push('a dropped file changed the input\'s text');
   const dropped = await run();
@@ -629,6 +638,9 @@ try {
   const offline = await run();
   if (offline.bytes === null || !offline.bytes.equals(expected))
     problems.push(`offline: the example of ${programs[0].name} does not run (${offline.state})`);
+  // An address with a query is the same page.
+  await page.goto(`${url}index.html?from=bookmark`);
+  await choose(programs[0]);
 } catch (error) {
   problems.push(`offline: ${error.message.split('\n')[0]}`);
 }
