@@ -16,6 +16,8 @@
 //   setFile(selector, path)   a file chosen in a file field
 //   download(selector)  { name, bytes } of the file that clicking it saves
 //   screenshot(path)
+//   dark()              the page shown as a system that asks for a dark
+//                       scheme shows it; false where the driver cannot
 // Every file a page saves lands in the folder that launch is given, which
 // download reads and empties again.
 import { execFileSync, spawn } from 'node:child_process';
@@ -115,6 +117,8 @@ async function puppeteerBrowser(engine, modules, downloads) {
           return saved(downloads);
         },
         screenshot: (path) => page.screenshot({ path, fullPage: true }),
+        dark: () => page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }])
+          .then(() => true, () => false),
       };
     },
     close: () => browser.close(),
@@ -200,6 +204,7 @@ async function webkitBrowser(modules, downloads) {
           return saved(downloads);
         },
         screenshot: async (path) => writeFileSync(path, await driver.takeScreenshot(), 'base64'),
+        dark: async () => false,
       };
     },
     close: async () => {

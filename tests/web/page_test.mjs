@@ -153,9 +153,18 @@ async function choose(program) {
   }
 }
 
-// The example of the first program, as a user first sees the page.
+// The example of the first program, as a user first sees the page: no
+// empty box of the result is a Tab stop, and no two controls have one name.
 await choose(programs[0]);
 await accessible('fresh');
+const emptyStops = await page.evaluate(() => [...document.querySelectorAll('[tabindex="0"]')]
+  .filter((element) => element.textContent === '' && !element.closest('[hidden]'))
+  .map((element) => element.id));
+if (emptyStops.length > 0) problems.push(`empty Tab stops before a run: ${emptyStops.join(', ')}`);
+const names = await page.evaluate(() => [...document.querySelectorAll('input, select, textarea, button')]
+  .map((control) => (control.labels?.[0] ?? control).textContent.trim()));
+const twice = names.filter((name, i) => names.indexOf(name) !== i);
+if (twice.length > 0) problems.push(`controls with one name: ${[...new Set(twice)].join('; ')}`);
 const first = await run();
 await page.screenshot(screenshot);
 const expected = readFileSync(join(site, 'examples', programs[0].name,
@@ -557,6 +566,20 @@ await page.close();
   await page.close();
   looping.close();
 }
+
+// In a dark scheme, where the engine's driver can ask for one: dark, and
+// clean under axe.
+step = 'the dark scheme';
+page = await newPage();
+await page.goto(url);
+if (await page.dark()) {
+  await choose(programs[0]);
+  const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  if (background !== 'rgb(22, 22, 22)') problems.push(`in the dark scheme the page's background is ${background}`);
+  await accessible('in the dark scheme');
+  console.log(`${engine}: the dark scheme checked`);
+}
+await page.close();
 
 // At a phone's width: no sideways scroll, before and after a run.
 step = '390 px wide';
