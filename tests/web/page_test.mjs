@@ -421,6 +421,23 @@ step = 'files as bytes';
   const ran = await text('#input-used');
   if (ran !== '-' && !ran.includes('the chosen file large.in'))
     problems.push(`Run pressed while a file was read ran "${ran}"`);
+  // A file that cannot be read (Chromium reads no file of 3 GB as one
+  // buffer): said so, with nothing run in its place.
+  if (engine === 'chromium') {
+    const huge = join(work, 'huge.in');
+    writeFileSync(huge, '');
+    execFileSync('truncate', ['-s', String(3 * 1024 * 1024 * 1024), huge]);
+    await page.setFile('#input-file', huge);
+    try {
+      await until(() => document.getElementById('input-source').textContent.includes('could not be read'));
+      await page.evaluate(() => { document.getElementById('input-used').textContent = '-'; });
+      await page.click('#run');
+      if ((await text('#input-used')) !== '-' || !(await text('#run-state')).startsWith('Not run'))
+        problems.push(`a file that cannot be read: Run gives "${await text('#run-state')}"`);
+    } catch {
+      problems.push(`a file that cannot be read: "${await text('#input-source')}"`);
+    }
+  }
   rmSync(work, { recursive: true, force: true });
   await page.click('#clear-input-file');
 }
