@@ -656,16 +656,23 @@ TEST(RunnerFailures, AFailingReferenceIsNamedAndNothingIsTakenFromIt) {
   }
 }
 
+// Three digitsum cases of one input under dir/cases, for a runner that is
+// interrupted before it has run them: their folder.
+std::filesystem::path interrupted_cases(const std::filesystem::path& dir) {
+  const std::filesystem::path cases = dir / "cases";
+  std::filesystem::create_directories(cases / "digitsum");
+  for (const char* name : {"one", "two", "three"})
+    e2e::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
+  return cases;
+}
+
 // An interrupted runner stops every run, removes its temporary folders,
 // says so and ends with 128 and the signal's number, whatever it was doing.
 TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
   if (e2e::windows_programs)
     GTEST_SKIP() << "Linux's signals; the Windows runner takes Ctrl-C from its console";
   e2e::TempDir dir;
-  const std::filesystem::path cases = dir.path() / "cases";
-  std::filesystem::create_directories(cases / "digitsum");
-  for (const char* name : {"one", "two", "three"})
-    e2e::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
+  const std::filesystem::path cases = interrupted_cases(dir.path());
   const std::filesystem::path temporary = dir.path() / "tmp";
   // A looping program of this test's own, which no other test runs: what
   // is left running is counted and ended by its name.
@@ -727,10 +734,7 @@ TEST(RunnerFailures, AnInterruptedWindowsRunnerLeavesNothing) {
   if (!e2e::windows_programs)
     GTEST_SKIP() << "the Windows runner's console handler, under wine";
   e2e::TempDir dir;
-  const std::filesystem::path cases = dir.path() / "cases";
-  std::filesystem::create_directories(cases / "digitsum");
-  for (const char* name : {"one", "two", "three"})
-    e2e::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
+  const std::filesystem::path cases = interrupted_cases(dir.path());
   const std::string loops = (dir.path() / "interrupted-loops.exe").string();
   std::filesystem::copy_file(DIGITSUM_LOOPS, loops);
   std::string command;
