@@ -45,10 +45,10 @@ function say(id, text) {
 function sourceState(file) {
   if (file.reading) return `Reading ${file.name} (${sized(file.size)})...`;
   if (file.failed) {
-    return `${file.name} could not be read (${file.size} bytes: ${file.failed}); ` +
+    return `${file.name} could not be read (${sized(file.size)}: ${file.failed}); ` +
       'choose it again, or use the text.';
   }
-  return file.bytes === null ? null : `the chosen file ${file.name}, ${file.bytes.length} bytes`;
+  return file.bytes === null ? null : `the chosen file ${file.name}, ${sized(file.bytes.length)}`;
 }
 
 // Run waits for every file being read.
