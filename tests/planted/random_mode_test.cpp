@@ -659,7 +659,7 @@ TEST(RunnerFailures, AFailingReferenceIsNamedAndNothingIsTakenFromIt) {
 // Three digitsum cases of one input under dir/cases, for a runner that is
 // interrupted before it has run them: their folder.
 std::filesystem::path interrupted_cases(const std::filesystem::path& dir) {
-  const std::filesystem::path cases = dir / "cases";
+  std::filesystem::path cases = dir / "cases";
   std::filesystem::create_directories(cases / "digitsum");
   for (const char* name : {"one", "two", "three"})
     e2e::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
