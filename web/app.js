@@ -53,9 +53,9 @@ function sourceState(file) {
 
 // Run waits for every file being read.
 function showRunnable() {
-  $('run').disabled = worker !== null || Object.values(sources).some((file) => file.reading);
-  if (Object.values(sources).some((file) => file.reading)) {
-    const reading = Object.values(sources).find((file) => file.reading);
+  const reading = Object.values(sources).find((file) => file.reading);
+  $('run').disabled = worker !== null || reading !== undefined;
+  if (reading) {
     say('run-state', `Reading ${reading.name}: Run waits for it.`);
   } else if ($('run-state').textContent.startsWith('Reading ')) {
     say('run-state', 'Ready to run.');

@@ -694,7 +694,7 @@ std::size_t own_children(pid_t* found, std::size_t capacity) {
       // their parents ended, killed while any is left; each one's own
       // children are given to it when it ends, and killed in turn.
       static pid_t children[4096];
-      const std::size_t count = reaper && !first ? own_children(children, std::size(children)) : 0;
+      const std::size_t count = reaper ? own_children(children, std::size(children)) : 0;
       for (std::size_t i = 0; i < count; ++i)
         (void)::kill(children[i], SIGKILL);
       int status = 0;

@@ -186,6 +186,14 @@ std::string close_capture(Capture& capture) {
   return std::move(capture.text);
 }
 
+// The verdict on a stream that brought more than the limit, or nothing.
+std::string streams_past(const Capture& out, const Capture& err) {
+  if (!out.past && !err.past)
+    return "";
+  return std::string("output limit exceeded (file ") +
+         (out.past ? "standard output" : "standard error") + ")";
+}
+
 // The name of an exception that ends a process, by its code (the exit
 // status of a process that an exception ends).
 const char* exception_name(DWORD code) {
@@ -324,9 +332,8 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
       if (run.ended.empty() && options.output_limit > 0 &&
           size_of(dir / program.output) > options.output_limit)
         run.ended = "output limit exceeded (file " + program.output + ")";
-      if (run.ended.empty() && (out.past || err.past))
-        run.ended = std::string("output limit exceeded (file ") +
-                    (out.past ? "standard output" : "standard error") + ")";
+      if (run.ended.empty())
+        run.ended = streams_past(out, err);
       if (run.ended.empty() && options.output_limit > 0 &&
           folder_bytes(dir, program.input) > options.output_limit)
         run.ended = std::string("output limit exceeded (") + every_file + ")";
@@ -375,13 +382,8 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
   run.out = close_capture(out);
   run.err = close_capture(err);
   // What came after the last look, once the program had ended.
-  if (run.ended.empty() && options.output_limit > 0 &&
-      std::max(run.out.size(), run.err.size()) > options.output_limit) {
-    run.ended = std::string("output limit exceeded (file ") +
-                (run.out.size() > options.output_limit ? "standard output" : "standard error") +
-                ")";
+  if (run.ended.empty() && !(run.ended = streams_past(out, err)).empty())
     run.status = -1;
-  }
   return run;
 }
 
