@@ -141,6 +141,14 @@ int running_with(const std::string& text) {
   return static_cast<int>(std::strtol(found.c_str(), nullptr, 10));
 }
 
+// A shell command that waits until a process whose command line holds text
+// runs (10 s at most): a runner is interrupted once its run has started,
+// however loaded the machine.
+std::string until_running(const std::string& text) {
+  return "for i in $(seq 200); do pgrep -f " + quoted(pattern_of(text)) +
+         " >/dev/null && break; sleep 0.05; done; ";
+}
+
 // Ends every process whose command line holds text.
 void end_running_with(const std::string& text) {
   (void)shell("pkill -9 -f " + quoted(pattern_of(text)));
@@ -687,8 +695,8 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
     const Ran ran =
         shell("TMPDIR=" + quoted(temporary.string()) + " " + quoted(RUNNER) +
               " --time-limit 20 --cases " + quoted(cases.string()) +
-              " --only digitsum --digitsum " + quoted(loops) + " 2>&1 & sleep 1; kill -" +
-              row.signal + " $!; wait $!; echo \"status $?\"");
+              " --only digitsum --digitsum " + quoted(loops) + " 2>&1 & " + until_running(loops) +
+              "kill -" + row.signal + " $!; wait $!; echo \"status $?\"");
     EXPECT_NE(ran.out.find("status " + std::to_string(row.status)), std::string::npos)
         << row.signal << ": " << ran.out;
     EXPECT_NE(ran.out.find(std::string("interrupted by SIG") + row.signal + ": every run stopped"),
@@ -707,9 +715,10 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
                   "#!/bin/sh\nsetsid " + quoted(loops) + " &\nexec " + quoted(loops) + "\n");
   std::filesystem::permissions(leaves, std::filesystem::perms::owner_all);
   for (const auto& [prefix, holding] : holdings()) {
-    const Ran ran = shell(prefix + quoted(RUNNER) + " --time-limit 20 --cases " +
-                          quoted(cases.string()) + " --only digitsum --digitsum " +
-                          quoted(leaves.string()) + " 2>&1 & sleep 1; kill -TERM $!; wait $!");
+    const Ran ran =
+        shell(prefix + quoted(RUNNER) + " --time-limit 20 --cases " + quoted(cases.string()) +
+              " --only digitsum --digitsum " + quoted(leaves.string()) + " 2>&1 & " +
+              until_running(loops) + "sleep 0.2; kill -TERM $!; wait $!");
     EXPECT_NE(ran.out.find("interrupted by SIGTERM"), std::string::npos) << holding << ran.out;
     EXPECT_EQ(running_with(loops), 0) << holding << ": runs left running";
     end_running_with(loops);
