@@ -14,6 +14,7 @@
 # (contest_program_table below).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/tracked.cmake)
 
 function(add_contest_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "REPORTS_FAILURES" "INPUT;OUTPUT;SUMMARY" "LIBRARIES")
@@ -22,6 +23,18 @@ function(add_contest_program name)
       message(FATAL_ERROR "add_contest_program(${name}): no ${required}")
     endif()
   endforeach()
+  # Every file of the program is in the source archive: in a checkout, one
+  # that git does not track stops the configure step with the git add that
+  # puts it there.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  contest_untracked(untracked ${PROJECT_SOURCE_DIR} ${folder} man/${name}.1 examples/${name}
+    kit/cases/${name} kit/generators/${name}.cpp)
+  if(untracked)
+    list(JOIN untracked " " untracked)
+    message(FATAL_ERROR "add_contest_program(${name}): ${untracked}: not tracked by git, so left "
+      "out of the source archive and of every package built from it; add them with\n"
+      "  git add ${untracked}")
+  endif()
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
   # A program whose files go through the text-file layer's system calls
