@@ -5,7 +5,10 @@
 // and 1-based positions to "Chain.out". It reports nothing and always exits
 // with status 0: input it cannot read ends the reading, and an output file it
 // cannot create makes every write a no-op. Its files go through the text-file
-// layer's system calls, with buffers of its own.
+// layer's system calls, with buffers of its own: the layer's reader and
+// writer record the first failure and end the program with a report and
+// status 1, which divchain must never do, and its tokenizer takes a token
+// that is not an integer for a failure, where divchain's values simply end.
 #include "chain_search.hpp"
 #include "system.hpp"
 
@@ -18,7 +21,7 @@ namespace {
 
 using textfile::Handle;
 using textfile::no_handle;
-using textfile::os;
+using textfile::system_calls;
 
 std::int32_t values[divchain::capacity];
 std::int16_t tail_len[divchain::capacity];
@@ -46,7 +49,8 @@ Output out;
 int peek() {
   if (in.next == in.filled) {
     std::size_t n = 0;
-    if (in.ended || os.read(in.file, in.buffer, sizeof in.buffer, n).code != 0 || n == 0) {
+    if (in.ended || system_calls.read(in.file, in.buffer, sizeof in.buffer, n).code != 0 ||
+        n == 0) {
       in.ended = true;
       return end_of_input;
     }
@@ -67,7 +71,8 @@ int take() {
 void flush() {
   for (std::size_t done = 0; !out.failed && done < out.used;) {
     std::size_t n = 0;
-    out.failed = os.write(out.file, out.buffer + done, out.used - done, n).code != 0 || n == 0;
+    out.failed =
+        system_calls.write(out.file, out.buffer + done, out.used - done, n).code != 0 || n == 0;
     done += n;
   }
   out.used = 0;
@@ -122,10 +127,10 @@ bool read_integer(std::int32_t& value) {
 } // namespace
 
 int main() {
-  const bool readable = os.open_input("Chain.in", in.file).code == 0;
+  const bool readable = system_calls.open_input("Chain.in", in.file).code == 0;
   bool disk = true;
   // Exists, empty, from here on.
-  const bool writable = os.create_output("Chain.out", out.file, disk).code == 0;
+  const bool writable = system_calls.create_output("Chain.out", out.file, disk).code == 0;
 
   // The tables are cleared whole, whatever the count: their storage is
   // reserved for the whole run, so the run's memory does not depend on the input.
@@ -160,8 +165,8 @@ int main() {
   }
 
   if (writable)
-    (void)os.close(out.file);
+    (void)system_calls.close(out.file);
   if (readable)
-    (void)os.close(in.file);
+    (void)system_calls.close(in.file);
   return 0;
 }

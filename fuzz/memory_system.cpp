@@ -67,6 +67,6 @@ const System memory_system = {open_input, create_output, read,       write, clos
 
 } // namespace
 
-const System& os = memory_system;
+const System& system_calls = memory_system;
 
 } // namespace textfile

@@ -1,15 +1,11 @@
 // The operating system beneath the text-file layer, and nothing else.
 //
-// The layer makes every system call through `os`, a table of the few calls it
-// needs. Each system has its file that fills the table with its own calls,
-// system_posix.cpp (Linux and WASI) or system_windows.cpp, and the build
-// picks one. The
-// system's side also turns its own error numbers (errno, GetLastError) into
-// the layer's failure codes, so the layer never sees them.
-//
-// A program binds `os` to the native calls (system_native.cpp); the test
-// builds bind it to a wrapper that fails a chosen call (system_faults.cpp),
-// the reader's fuzz target to a file in memory.
+// The layer makes every system call through `system_calls`, a table of the
+// few calls it needs. Each system has its file that fills the table with
+// its own calls, system_posix.cpp (Linux and WASI) or system_windows.cpp,
+// and the build picks one. The system's side also turns its own error
+// numbers (errno, GetLastError) into the layer's failure codes, so the
+// layer never sees them.
 #pragma once
 
 #include <cstddef>
@@ -69,8 +65,11 @@ struct System {
 // NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 extern const System native_system;
 
-// The calls the layer makes.
+// The calls the layer makes, bound where the build chooses: to
+// native_system in a program (system_native.cpp), to the wrapper that fails
+// a chosen call in the test builds (system_faults.cpp), to a file in memory
+// in the reader's fuzz target (fuzz/memory_system.cpp).
 // NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
-extern const System& os;
+extern const System& system_calls;
 
 } // namespace textfile

@@ -101,6 +101,6 @@ const System faulty_system = {
 
 } // namespace
 
-const System& os = faulty_system;
+const System& system_calls = faulty_system;
 
 } // namespace textfile

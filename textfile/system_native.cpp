@@ -3,6 +3,6 @@
 
 namespace textfile {
 
-const System& os = native_system;
+const System& system_calls = native_system;
 
 } // namespace textfile

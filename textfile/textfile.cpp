@@ -37,7 +37,7 @@ int peek(TextFiles& files) {
     if (in.file == no_handle || in.at_end)
       return end_of_input;
     std::size_t n = 0;
-    const bool failed = record(files, os.read(in.file, in.buffer, input_block, n));
+    const bool failed = record(files, system_calls.read(in.file, in.buffer, input_block, n));
     if (!failed && n > 0) {
       in.next = 0;
       in.filled = n;
@@ -72,9 +72,9 @@ void write_block(TextFiles& files) {
   std::size_t done = 0;
   while (out.file != no_handle && done < out.used) {
     std::size_t written = 0;
-    if (record(files, os.write(out.file, out.buffer + done, out.used - done, written)))
+    if (record(files, system_calls.write(out.file, out.buffer + done, out.used - done, written)))
       break;
-    if (written == 0 && record(files, os.failure_of(os.full_device)))
+    if (written == 0 && record(files, system_calls.failure_of(system_calls.full_device)))
       break;
     done += written;
   }
@@ -349,7 +349,7 @@ std::size_t format_report(char (&report)[report_capacity], const char* program,
 
 void open_input(TextFiles& files) {
   InputFile& in = files.input;
-  record(files, os.open_input(in.name, in.file));
+  record(files, system_calls.open_input(in.name, in.file));
 }
 
 std::int32_t read_integer(TextFiles& files) {
@@ -410,7 +410,7 @@ void skip_line(TextFiles& files) {
 void create_output(TextFiles& files) {
   OutputFile& out = files.output;
   out.used = 0;
-  record(files, os.create_output(out.name, out.file, out.disk));
+  record(files, system_calls.create_output(out.name, out.file, out.disk));
 }
 
 void write_integer(TextFiles& files, std::int32_t value) {
@@ -486,7 +486,7 @@ void close_output(TextFiles& files) {
   OutputFile& out = files.output;
   write_block(files);
   if (out.file != no_handle)
-    record(files, os.close(out.file));
+    record(files, system_calls.close(out.file));
   out.file = no_handle;
 }
 
@@ -496,16 +496,16 @@ void stop_with_report(TextFiles& files, std::uint32_t location) {
   // and closing the files give.
   if (files.output.file != no_handle) {
     write_block(files);
-    (void)os.close(files.output.file);
+    (void)system_calls.close(files.output.file);
   }
   if (files.input.file != no_handle)
-    (void)os.close(files.input.file);
+    (void)system_calls.close(files.input.file);
 
   char program[program_name_capacity];
-  os.program_name(program, sizeof program);
+  system_calls.program_name(program, sizeof program);
   char report[report_capacity];
   const std::size_t length = format_report(report, program, location, failure);
-  os.write_error(report, length);
+  system_calls.write_error(report, length);
   std::exit(1);
 }
 

@@ -29,7 +29,7 @@ public:
   OpenInput& operator=(const OpenInput&) = delete;
   ~OpenInput() {
     if (files.input.file != textfile::no_handle)
-      (void)textfile::os.close(files.input.file);
+      (void)textfile::system_calls.close(files.input.file);
   }
 
 private:
