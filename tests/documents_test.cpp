@@ -3,6 +3,7 @@
 // file) reaches a heading of that file, with the anchor that a Markdown
 // renderer gives it. And the failure messages that README.md lists are
 // those of the manual page contest-programs(7), the reference.
+#include "program_table.hpp"
 #include "support/files.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -232,7 +234,68 @@ std::vector<std::string> rule_table_problems(const std::string& document,
   return problems;
 }
 
+// The counts of programs that a document's prose gives in words, where
+// they differ from the table's: "four programs" and "the four tasks" are
+// all of them, "three checking programs", "three of them share" and "the
+// three that share" those that report failures (built on the text-file
+// layer). A program added or taken away then shows every count it leaves
+// wrong, as "FILE: four programs (5)".
+std::vector<std::string> wrong_counts(const std::string& name, const std::string& text,
+                                      int programs, int checking) {
+  static const char* const words[] = {"one",   "two",   "three", "four", "five",   "six",
+                                      "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
+  // A count of all of them follows "the", "all", a sentence's or a
+  // paragraph's end ("times two programs" counts something else); one of
+  // the checking ones stands anywhere.
+  static const std::regex phrase(
+      R"((?:(^|\.\s+|\s\s|\bthe |\ball )(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)((?: small batch)?( checking)? (?:programs|tasks))\b|\b(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)( of them share| that share)\b))",
+      std::regex::icase);
+  std::vector<std::string> wrong;
+  for (std::sregex_iterator match(text.begin(), text.end(), phrase), end; match != end; ++match) {
+    const bool all = (*match)[2].matched && !(*match)[4].matched;
+    const std::string word = lower((*match)[(*match)[2].matched ? 2 : 5].str());
+    const long count = std::find(std::begin(words), std::end(words), word) - std::begin(words) + 1;
+    const int meant = all ? programs : checking;
+    if (count != meant)
+      wrong.push_back(name + ": " + (*match)[(*match)[2].matched ? 2 : 5].str() +
+                      (*match)[(*match)[2].matched ? 3 : 6].str() + " (" + std::to_string(meant) +
+                      ")");
+  }
+  return wrong;
+}
+
 } // namespace
+
+TEST(ProgramCounts, AreTheTablesInEveryDocument) {
+  int programs = 0;
+  int checking = 0;
+  for (const e2e::ProgramFiles& program : e2e::program_table) {
+    ++programs;
+    checking += program.reports_failures ? 1 : 0;
+  }
+  std::vector<std::string> wrong;
+  for (const std::string& document : tree_documents()) {
+    std::string prose;
+    for (const std::string& line : prose_lines(e2e::read_file(source_dir / document).value_or("")))
+      prose += line + " ";
+    const std::vector<std::string> found = wrong_counts(document, prose, programs, checking);
+    wrong.insert(wrong.end(), found.begin(), found.end());
+  }
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+// With a fifth program, every count of four is wrong, and a count of the
+// checking ones (four of five) is right; a count in another sense is no
+// count of programs.
+TEST(ProgramCounts, FindsEveryCountThatAProgramLeavesWrong) {
+  const std::string text = "Four small batch programs, and the four tasks. The three that share "
+                           "it; all three checking programs; four of them share the layer. "
+                           "One of the programs; three integers; it times two programs.";
+  EXPECT_EQ(wrong_counts("README.md", text, 5, 4),
+            (std::vector<std::string>{
+                "README.md: Four small batch programs (5)", "README.md: four tasks (5)",
+                "README.md: three that share (4)", "README.md: three checking programs (4)"}));
+}
 
 TEST(MarkdownLinks, EveryLinkOfTheTreeLeadsToAFileOrHeading) {
   const std::vector<std::string> documents = tree_documents();
