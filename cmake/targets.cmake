@@ -1,7 +1,7 @@
 # contest_target(TARGET PREFIX): sets PREFIX_system, PREFIX_triple,
 # PREFIX_gnu, PREFIX_archive, PREFIX_debian, PREFIX_rpm, PREFIX_launcher,
 # PREFIX_ships (a list), PREFIX_uname (a regular expression of what
-# `uname -m` says), PREFIX_models (a list) and PREFIX_machine from TARGET's
+# `uname -m` says), PREFIX_models (a list), PREFIX_family and PREFIX_machine from TARGET's
 # row of cmake/targets; a field written - is empty.
 #
 # contest_targets(VARIABLE): the names of every target, in the table's order.
@@ -51,7 +51,9 @@ function(contest_target target prefix)
   endif()
   string(REPLACE "/" ";" models "${models}")
   set(${prefix}_models "${models}" PARENT_SCOPE)
-  list(SUBLIST words 11 -1 machine)
+  list(GET words 11 family)
+  set(${prefix}_family "${family}" PARENT_SCOPE)
+  list(SUBLIST words 12 -1 machine)
   list(JOIN machine " " machine)
   set(${prefix}_machine "${machine}" PARENT_SCOPE)
 endfunction()
