@@ -13,8 +13,10 @@
 
 namespace {
 
-// Where each check stands, as the failure report shows it; the comments
-// are the manual page's table of the checks.
+// Where each check stands, as the failure report shows it: 0040P0C0, P the
+// program (1 pickcheap, 2 digitsum, 3 chainstub), C the check, from 1 in
+// the order of the procedure below. The comments are the manual page's
+// table of the checks.
 enum Check : std::uint32_t {
   after_open = 0x00401010,           // opening olymp.in
   after_header = 0x00401020,         // reading N and K and skipping the rest of their line
