@@ -1,14 +1,43 @@
+cmake_minimum_required(VERSION 3.25)
 # cmake -P tests/host_targets_test.cmake: what `uname -m` says on the
-# machines of each Linux target, and on some that have none, against the
-# target that cmake/targets matches it to (cmake/host_target.cmake, which
-# the test command asks, and the build's contest_host_target).
+# machines of each Linux target, against the target that cmake/targets
+# matches it to (cmake/host_target.cmake, which the test command asks, and
+# the build's contest_host_target). The table gives the rows: every
+# alternative of each target's uname field names that target; the same
+# with a letter more, or one less, and nothing at all, name none (unless
+# that is another target's alternative), so that a match must be whole.
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/targets.cmake)
-set(rows
-  "x86_64=linux-x86_64" "amd64=linux-x86_64"
-  "aarch64=linux-arm64" "arm64=linux-arm64"
-  "armv7l=linux-armhf" "armv6l=linux-armhf" "armv8l=linux-armhf" "arm=linux-armhf"
-  "riscv64=linux-riscv64" "s390x=linux-s390x"
-  "ppc64le=" "i686=" "armv7=" "x86_64_v2=" "=")
+contest_targets(targets)
+set(alternatives "")
+set(rows "")
+foreach(target IN LISTS targets)
+  contest_target(${target} row)
+  if(row_system STREQUAL "linux" AND row_uname)
+    string(REPLACE "|" ";" names "${row_uname}")
+    foreach(name IN LISTS names)
+      list(APPEND alternatives "${name}")
+      list(APPEND rows "${name}=${target}")
+    endforeach()
+  endif()
+endforeach()
+list(LENGTH rows whole)
+if(whole LESS 2)
+  message(FATAL_ERROR "cmake/targets: ${whole} uname values in all, too few to be the table")
+endif()
+set(near "")
+foreach(name IN LISTS alternatives)
+  string(LENGTH "${name}" length)
+  math(EXPR shorter "${length} - 1")
+  string(SUBSTRING "${name}" 0 ${shorter} cut)
+  list(APPEND near "${name}x" "${cut}")
+endforeach()
+list(REMOVE_DUPLICATES near)
+foreach(name IN LISTS near)
+  if(NOT name IN_LIST alternatives)
+    list(APPEND rows "${name}=")
+  endif()
+endforeach()
+list(APPEND rows "=")
 set(failures 0)
 foreach(row IN LISTS rows)
   string(REGEX MATCH "^([^=]*)=(.*)$" parts "${row}")
