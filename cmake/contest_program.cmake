@@ -71,7 +71,8 @@ function(add_contest_program name)
   endif()
   foreach(file ${arg_INPUT} ${arg_OUTPUT}.expected)
     if(NOT EXISTS ${PROJECT_SOURCE_DIR}/examples/${name}/${file})
-      message(FATAL_ERROR "add_contest_program(${name}): no examples/${name}/${file}")
+      message(FATAL_ERROR "add_contest_program(${name}): no examples/${name}/${file}: every "
+        "program has its example (doc/building.md, \"Adding a program\", step 3)")
     endif()
   endforeach()
 
@@ -230,15 +231,29 @@ function(contest_manual_pages tags)
     string(REGEX REPLACE "\\.1$" "" program ${page})
     if(program IN_LIST reporting)
       contest_program(${program} p)
-      file(STRINGS ${p_dir}/main.cpp lines REGEX "^  [a-z_]+ = 0x[0-9A-F]+, +// ")
+      # Each enumerator of its checks, the last one too (with or without its
+      # comma), with the comment that the page takes.
+      file(STRINGS ${p_dir}/main.cpp enumerators REGEX "^  [a-z_]+ = 0x[0-9A-Fa-f]+")
+      file(STRINGS ${p_dir}/main.cpp lines REGEX "^  [a-z_]+ = 0x[0-9A-F]+,? +// ")
+      list(LENGTH enumerators declared)
+      list(LENGTH lines described)
+      if(NOT declared EQUAL described)
+        message(FATAL_ERROR "${p_dir}/main.cpp: ${declared} checks, ${described} of them as "
+          "\"NAME = 0xLOCATION, // what it checks\" (upper-case hexadecimal digits), which the "
+          "manual page's table takes")
+      endif()
       foreach(line IN LISTS lines)
-        string(REGEX REPLACE "^  [a-z_]+ = 0x([0-9A-F]+), +// (.*)$" ".TP\n.B \\1\n\\2\n" row "${line}")
+        string(REGEX REPLACE "^  [a-z_]+ = 0x([0-9A-F]+),? +// (.*)$" ".TP\n.B \\1\n\\2\n" row "${line}")
         string(APPEND checks "${row}")
       endforeach()
       if(checks STREQUAL "")
         message(FATAL_ERROR "${p_dir}/main.cpp: no checks \"NAME = 0xLOCATION, // what it checks\"")
       endif()
       set(checks ".RS\n${checks}.RE\n.PP")
+    endif()
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/man/${page})
+      message(FATAL_ERROR "no man/${page}: every program has its manual page (doc/building.md, "
+        "\"Adding a program\", step 2)")
     endif()
     configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.in @ONLY)
     execute_process(COMMAND ${PROJECT_SOURCE_DIR}/packaging/select ${tags}
