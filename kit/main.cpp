@@ -14,42 +14,8 @@
 // Every run is in a fresh directory holding only its files, with no
 // arguments and standard input on the null device.
 //
-// Options:
-//   --cases DIR     the case files (default: ../share/contest-programs/cases
-//                   from the runner's folder, as the release and a build
-//                   tree lay them out)
-//   --only TASK     only that task (several --only for several)
-//   --random N      N random inputs per task through the program under test
-//                   and the reference; the first difference is shrunk to a
-//                   small input, printed, and saved as a case file
-//   --seed S        the seed of --random and --generate (default: the time)
-//   --shrink-runs N the most runs of a shrink (default 5000); one stopped
-//                   there prints and saves what it has
-//   --save DIR      where --random saves what it found (default: found)
-//   --keep-going    --random runs all N inputs of a task after its first
-//                   difference, says how many differed and saves them too
-//   --generate N DIR  N random inputs per task with the reference's results,
-//                   as case files (DIR/cases/TASK/) and as a judge's test
-//                   folders (DIR/tests/TASK/NNNN/: the input, any old output
-//                   file, and expected/ with the output file, status and
-//                   standard error); DIR must be new or empty
-//   --valid         --random and --generate make inputs within the tasks'
-//                   rules only
-//   --ignore-location  failure reports that differ only in the location of
-//                   the check (the eight digits after "at") are the same
-//   --reference DIR the programs that --random and --generate take as right
-//                   (default: the runner's own release)
-//   --time-limit S  the wall time of each run (default 30 s); past it the run
-//                   is stopped with everything it started
-//   --cpu-limit S   the processor time of each run's processes together
-//                   (default: none); past it the run is stopped
-//   --output-limit B the most bytes of each file that a run writes, and of
-//                   the files in its folder together (default 16 MiB); a
-//                   run that writes more is stopped
-//   --memory-limit M the peak memory of each run in MiB (default: none);
-//                   a run past it is stopped
-//   --jobs N        runs at a time (default: the processors it may use)
-//   --help          every option with its default
+// Its options, each with its default, are those that help() below prints
+// for --help.
 //
 // A case NAME of CASES/<task>/ is a set of plain files:
 //   NAME.in    the input file (absent: the program finds no input);
@@ -65,9 +31,11 @@
 // "N passed, N failed". Exit status 0 when every case passed (or no
 // difference was found), 1 otherwise, 2 for a wrong command line, a
 // reference that fails, or a failure of the runner's own files.
+#include "difference.hpp"
 #include "draw.hpp"
 #include "generator_table.hpp"
 #include "program_table.hpp"
+#include "shrink.hpp"
 #include "support/run_program.hpp"
 
 #include <algorithm>
@@ -91,6 +59,20 @@
 
 namespace {
 namespace fs = std::filesystem;
+using kit::compared;
+using kit::default_shrink_runs;
+using kit::describe;
+using kit::expected_report;
+using kit::first_difference;
+using kit::FirstDifference;
+using kit::FoundDifference;
+using kit::old_file;
+using kit::Outcome;
+using kit::outcome_of;
+using kit::quoted_excerpt;
+using kit::same_outcome;
+using kit::shrink;
+using kit::without_location;
 
 using e2e::program_table;
 
@@ -236,102 +218,10 @@ std::optional<std::uint64_t> seed_in(const std::string& text) {
   return value;
 }
 
-// How many bytes of a file a report shows: a difference is shown by an
-// excerpt of both sides around its first differing byte, never whole.
-constexpr std::size_t excerpt_bytes = 200;
-
-// At most excerpt_bytes of the bytes from `from` on, as a C string literal,
-// so that CR, LF and the rest can be seen, with "..." where bytes are left
-// out and the size of a file that is not shown whole.
-std::string visible(const std::optional<std::string>& bytes, std::size_t from = 0) {
-  if (!bytes)
-    return "(no file)";
-  from = std::min(from, bytes->size());
-  const std::size_t to = std::min(bytes->size(), from + excerpt_bytes);
-  std::string text = from > 0 ? "...\"" : "\"";
-  for (std::size_t i = from; i < to; ++i) {
-    const char c = (*bytes)[i];
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\r')
-      text += "\\r";
-    else if (c == '\n')
-      text += "\\n";
-    else if (c == '"' || c == '\\')
-      text += std::string("\\") + c;
-    else if (u < 32 || u > 126) {
-      char escape[8];
-      (void)std::snprintf(escape, sizeof escape, "\\x%02X", u);
-      text += escape;
-    } else
-      text += c;
-  }
-  text += to < bytes->size() ? "\"..." : "\"";
-  if (from > 0 || to < bytes->size())
-    text += " (" + std::to_string(bytes->size()) + " bytes)";
-  return text;
-}
-
-// Where two files first differ, as a judge finds it: "first difference at
-// byte 130 (line 2, column 7)"; and the offset from which to show both.
-struct Difference {
-  std::string where;
-  std::size_t from = 0;
-};
-
-Difference first_difference(const std::optional<std::string>& a,
-                            const std::optional<std::string>& b) {
-  if (!a || !b)
-    return {};
-  const std::size_t size = std::min(a->size(), b->size());
-  std::size_t at = 0;
-  while (at < size && (*a)[at] == (*b)[at])
-    ++at;
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < at; ++i) {
-    column = (*a)[i] == '\n' ? 1 : column + 1;
-    line += (*a)[i] == '\n' ? 1 : 0;
-  }
-  return {" (first difference at byte " + std::to_string(at) + ", line " + std::to_string(line) +
-              ", column " + std::to_string(column) + ")",
-          at > excerpt_bytes / 4 ? at - excerpt_bytes / 4 : 0};
-}
-
-// NAME "...", expected "...", shown from a little before their first
-// difference.
-std::string compared(const std::string& name, const std::optional<std::string>& actual,
-                     const std::optional<std::string>& expected) {
-  const Difference d = first_difference(actual, expected);
-  return name + " " + visible(actual, d.from) + ", expected " + visible(expected, d.from) + d.where;
-}
-
 std::optional<std::string> part(const fs::path& stem, const char* extension) {
   fs::path path = stem;
   path += extension;
   return e2e::read_file(path);
-}
-
-// The expected report with the task's name replaced by the module name.
-std::string expected_report(const std::string& text, const std::string& task,
-                            const std::string& module) {
-  const std::string written = "in module " + task + " at ";
-  std::string report = text;
-  const std::size_t at = report.find(written);
-  if (at != std::string::npos)
-    report.replace(at, written.size(), "in module " + module + " at ");
-  return report;
-}
-
-// A failure report with its location made "(location)", for an
-// implementation that names its checks otherwise: the eight digits after
-// the last " at " of the first line.
-std::string without_location(std::string report) {
-  const std::size_t line_end = report.find(".\r\n");
-  if (report.rfind("Exception ", 0) != 0 || line_end == std::string::npos)
-    return report;
-  const std::size_t at = report.rfind(" at ", line_end);
-  if (at != std::string::npos)
-    report.replace(at + 4, line_end - at - 4, "(location)");
-  return report;
 }
 
 // Runs one case; returns what differed, or nothing when it passed. With
@@ -354,233 +244,13 @@ std::string run_one(const e2e::Program& program, const std::string& task, const 
     differ("exit status " + std::to_string(result.run.status) + ", expected " +
            std::to_string(expected_status));
   if (!result.run.out.empty())
-    differ("standard output " + visible(result.run.out) + ", expected nothing");
+    differ("standard output " + quoted_excerpt(result.run.out) + ", expected nothing");
   if (ignore_location ? without_location(result.run.err) != without_location(expected_err)
                       : result.run.err != expected_err)
     differ(compared("standard error", result.run.err, expected_err));
   if (result.output != expected_output)
     differ(compared(program.output, result.output, expected_output));
   return differences;
-}
-
-// What one run of a program gave, as the cases compare it: the report's
-// module name is written as the task's name.
-struct Outcome {
-  int status = 0;
-  std::string ended; // how it ended, where it did not exit
-  std::string out, err;
-  std::optional<std::string> output;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome outcome_of(const e2e::Program& program, const std::string& task,
-                   const std::optional<std::string>& input,
-                   const std::optional<std::string>& old_output, const e2e::Options& limits) {
-  const e2e::Result result = e2e::run_case(program, input, old_output, limits);
-  Outcome o{result.run.status, result.run.ended, result.run.out, result.run.err, result.output};
-  const std::string written = "in module " + e2e::module_name(program) + " at ";
-  const std::size_t at = o.err.find(written);
-  if (at != std::string::npos)
-    o.err.replace(at, written.size(), "in module " + task + " at ");
-  return o;
-}
-
-// Whether two runs gave the same, as the runner compares them: with
-// ignore_location, failure reports that differ only in the location are
-// the same.
-bool same(const Outcome& a, const Outcome& b, bool ignore_location) {
-  if (!ignore_location)
-    return a == b;
-  Outcome x = a, y = b;
-  x.err = without_location(x.err);
-  y.err = without_location(y.err);
-  return x == y;
-}
-
-// What a run gave, its output file shown from `from` on.
-std::string describe(const Outcome& o, const char* output_name, std::size_t from) {
-  return (o.ended.empty() ? "exit status " + std::to_string(o.status) : o.ended) +
-         ", standard output " + visible(o.out) + ", standard error " + visible(o.err) + ", " +
-         output_name + " " + visible(o.output, from);
-}
-
-// The tokens of an input: maximal runs of bytes above 32, as [start, end).
-std::vector<std::pair<std::size_t, std::size_t>> tokens_of(const std::string& input) {
-  std::vector<std::pair<std::size_t, std::size_t>> tokens;
-  for (std::size_t i = 0; i < input.size();) {
-    if (static_cast<unsigned char>(input[i]) <= 32) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < input.size() && static_cast<unsigned char>(input[end]) > 32)
-      ++end;
-    tokens.emplace_back(i, end);
-    i = end;
-  }
-  return tokens;
-}
-
-// One way to make an input smaller: its bytes [from, to) replaced by `by`.
-struct Edit {
-  std::size_t from = 0, to = 0;
-  std::string by;
-};
-
-std::string applied(const std::string& input, const Edit& edit) {
-  std::string result = input.substr(0, edit.from);
-  result += edit.by;
-  result.append(input, edit.to, std::string::npos);
-  return result;
-}
-
-// a before b in the order that shrinking follows: fewer bytes, or as many
-// and lower in byte order. Every step takes a smaller input, so it ends.
-bool smaller_than(const std::string& a, const std::string& b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-// The smaller numbers to try for a token: 0 and 1, half its value and its
-// value without the last digit, its value without the sign; for any token,
-// the token without its last byte; for the first (a count), the number of
-// the tokens after it and one less.
-std::vector<std::string> smaller_numbers(const std::string& token, bool first, std::size_t tokens) {
-  std::vector<std::string> numbers = {"0", "1"};
-  const bool sign = token[0] == '-' || token[0] == '+';
-  const bool decimal = token.size() > (sign ? 1U : 0U) && token.size() <= 18 &&
-                       std::all_of(token.begin() + (sign ? 1 : 0), token.end(),
-                                   [](char c) { return c >= '0' && c <= '9'; });
-  if (decimal) {
-    const long long value = std::stoll(token);
-    numbers.push_back(std::to_string(value / 2));
-    numbers.push_back(std::to_string(value / 10));
-    numbers.push_back(std::to_string(value < 0 ? -value : value));
-  }
-  if (token.size() > 1)
-    numbers.push_back(token.substr(0, token.size() - 1));
-  if (first) {
-    numbers.push_back(std::to_string(tokens - 1));
-    numbers.push_back(std::to_string(tokens > 1 ? tokens - 2 : 0));
-  }
-  return numbers;
-}
-
-// The edits that make input smaller, the largest cuts first: runs of
-// tokens (with the blanks before them) of half the tokens, a quarter and so
-// on to one; whole lines; smaller numbers; in a short input, each byte left
-// out, and each byte made a 0 or a 1 (down to $000000000 or 32 zeros and a
-// 1, where a wrong reading of the digits shows).
-// They take memory in proportion to the input; each candidate is made from
-// its edit only when it is run.
-std::vector<Edit> edits_of(const std::string& input) {
-  std::vector<Edit> edits;
-  const auto tokens = tokens_of(input);
-  for (std::size_t chunk = std::max<std::size_t>(tokens.size() / 2, 1); chunk >= 1; chunk /= 2) {
-    for (std::size_t first = 0; first < tokens.size(); first += chunk) {
-      const std::size_t last = std::min(first + chunk, tokens.size()) - 1;
-      edits.push_back({first == 0 ? 0 : tokens[first - 1].second, tokens[last].second, ""});
-    }
-    if (chunk == 1)
-      break;
-  }
-  for (std::size_t at = 0, end; (end = input.find('\n', at)) != std::string::npos; at = end + 1)
-    edits.push_back({at, end + 1, ""});
-  for (std::size_t t = 0; t < tokens.size(); ++t) {
-    const auto [start, end] = tokens[t];
-    const std::string token = input.substr(start, end - start);
-    for (std::string& number : smaller_numbers(token, t == 0, tokens.size()))
-      if (number != token)
-        edits.push_back({start, end, std::move(number)});
-  }
-  if (input.size() <= 64) {
-    for (std::size_t i = 0; i < input.size(); ++i)
-      edits.push_back({i, i + 1, ""});
-    for (std::size_t i = 0; i < input.size(); ++i)
-      for (const char* digit : {"0", "1"})
-        if (static_cast<unsigned char>(input[i]) > 32 && input[i] > *digit)
-          edits.push_back({i, i + 1, digit});
-  }
-  return edits;
-}
-
-struct Found {
-  std::optional<std::string> input; // nothing: no input file
-  bool old = false;
-  Outcome tested, reference;
-  int runs = 0;
-  bool capped = false; // the shrink stopped at its cap of runs
-};
-
-// An old output file beside an input, or none.
-std::optional<std::string> old_file(bool old) {
-  return old ? std::optional<std::string>(kit::old_answer) : std::nullopt;
-}
-
-// The most runs that a shrink makes, unless the command line says otherwise.
-constexpr int default_shrink_runs = 5000;
-
-// Shrinks found.input while the two programs still differ on it, to a
-// fixed point of the edits: trying the smaller inputs in their order, jobs
-// at a time, the first that differs is taken, as one at a time would take
-// it, and found.runs counts the runs up to it, so that what is printed does
-// not depend on jobs. An old output file is left out where the difference
-// stays without it.
-void shrink(Found& found, const e2e::Program& tested, const e2e::Program& reference,
-            const std::string& task, const e2e::Options& limits, unsigned jobs, int shrink_runs,
-            bool ignore_location) {
-  using Outcomes = std::pair<Outcome, Outcome>;
-  const auto outcomes = [&](const std::optional<std::string>& input, bool old) {
-    return Outcomes{outcome_of(tested, task, input, old_file(old), limits),
-                    outcome_of(reference, task, input, old_file(old), limits)};
-  };
-  if (found.old) {
-    ++found.runs;
-    const Outcomes o = outcomes(found.input, false);
-    if (!same(o.first, o.second, ignore_location)) {
-      found.old = false;
-      found.tested = o.first;
-      found.reference = o.second;
-    }
-  }
-  if (!found.input)
-    return;
-  for (bool changed = true; changed;) {
-    changed = false;
-    const std::string input = *found.input;
-    const std::vector<Edit> edits = edits_of(input);
-    for (std::size_t next = 0; next < edits.size() && !changed;) {
-      if (found.runs >= shrink_runs) {
-        found.capped = true;
-        return;
-      }
-      std::vector<std::string> batch;
-      const auto room = std::min(static_cast<std::size_t>(jobs),
-                                 static_cast<std::size_t>(shrink_runs - found.runs));
-      while (next < edits.size() && batch.size() < room) {
-        std::string candidate = applied(input, edits[next++]);
-        if (smaller_than(candidate, input))
-          batch.push_back(std::move(candidate));
-      }
-      std::vector<std::optional<Outcomes>> differing(batch.size());
-      // A candidate on which the reference itself fails (a limit, a crash)
-      // says nothing of the program under test: it is not taken.
-      e2e::for_each_index(batch.size(), jobs, [&](std::size_t i) {
-        Outcomes o = outcomes(batch[i], found.old);
-        if (o.second.ended.empty() && !same(o.first, o.second, ignore_location))
-          differing[i] = std::move(o);
-      });
-      std::size_t taken = 0;
-      while (taken < batch.size() && !differing[taken])
-        ++taken;
-      found.runs += static_cast<int>(std::min(taken + 1, batch.size()));
-      if (taken < batch.size()) {
-        found.input = std::move(batch[taken]);
-        found.tested = std::move(differing[taken]->first);
-        found.reference = std::move(differing[taken]->second);
-        changed = true;
-      }
-    }
-  }
 }
 
 // Writes a case of the reference's results: STEM.in, .old, .out and .err.
@@ -714,7 +384,7 @@ void write_test(const fs::path& folder, const e2e::ProgramFiles& files, const Ge
 std::string reference_failed(const std::string& task, long number, std::uint64_t seed,
                              const std::string& ended, const std::optional<std::string>& input) {
   return "the reference " + task + " on input " + std::to_string(number) + " of seed " +
-         std::to_string(seed) + ": " + ended + "; input " + visible(input) +
+         std::to_string(seed) + ": " + ended + "; input " + quoted_excerpt(input) +
          " (a reference must run every input to its end: is the machine too loaded for the "
          "time limit?)";
 }
@@ -829,7 +499,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     // time; the first input that differs is the one of the lowest number,
     // whatever jobs is. found_at is its number. With keep_going every input
     // is run, and those that differ after the first are saved as they are.
-    std::optional<Found> found;
+    std::optional<FoundDifference> found;
     long found_at = 0, differed = 0;
     begin_progress(program_table[t].name, random_count);
     for (long i = 1; i <= random_count && (!found || setup.keep_going);) {
@@ -837,13 +507,13 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
       std::vector<Generated> inputs;
       for (long k = 0; k < batch; ++k)
         inputs.push_back(next());
-      std::vector<std::optional<Found>> differing(static_cast<std::size_t>(batch));
+      std::vector<std::optional<FoundDifference>> differing(static_cast<std::size_t>(batch));
       e2e::for_each_index(static_cast<std::size_t>(batch), setup.jobs, [&](std::size_t k) {
         const Generated& g = inputs[k];
         Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old), setup.limits);
         Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
-        if (!b.ended.empty() || !same(a, b, setup.ignore_location))
-          differing[k] = Found{g.input, g.old, std::move(a), std::move(b)};
+        if (!b.ended.empty() || !same_outcome(a, b, setup.ignore_location))
+          differing[k] = FoundDifference{g.input, g.old, std::move(a), std::move(b)};
         ++progress.done;
       });
       for (std::size_t k = 0; k < differing.size() && (!found || setup.keep_going); ++k, ++i) {
@@ -887,10 +557,11 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
                       ? " (stopped at the cap of " + std::to_string(setup.shrink_runs) + ")"
                       : std::string())
               << " to\n"
-              << "  " << program_table[t].input << " " << visible(found->input) << "\n";
+              << "  " << program_table[t].input << " " << quoted_excerpt(found->input) << "\n";
     if (found->old)
-      std::cout << "  old " << program_table[t].output << " " << visible(kit::old_answer) << "\n";
-    const Difference d = first_difference(found->tested.output, found->reference.output);
+      std::cout << "  old " << program_table[t].output << " " << quoted_excerpt(kit::old_answer)
+                << "\n";
+    const FirstDifference d = first_difference(found->tested.output, found->reference.output);
     std::cout << "  under test: " << describe(found->tested, program_table[t].output, d.from)
               << "\n"
               << "  reference:  " << describe(found->reference, program_table[t].output, d.from)
