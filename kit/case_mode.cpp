@@ -12,19 +12,19 @@ namespace {
 std::optional<std::string> part(const fs::path& stem, const char* extension) {
   fs::path path = stem;
   path += extension;
-  return e2e::read_file(path);
+  return kit::read_file(path);
 }
 
 // Runs one case; returns what differed, or nothing when it passed. With
 // ignore_location, reports that differ only in the location pass.
-std::string run_one(const e2e::Program& program, const std::string& task, const fs::path& stem,
-                    const e2e::Options& limits, bool ignore_location) {
+std::string run_one(const kit::Program& program, const std::string& task, const fs::path& stem,
+                    const kit::Options& limits, bool ignore_location) {
   const std::optional<std::string> err = part(stem, ".err");
   const std::optional<std::string> expected_output = part(stem, ".out");
-  const e2e::Result result = e2e::run_case(program, part(stem, ".in"), part(stem, ".old"), limits);
+  const kit::Result result = kit::run_case(program, part(stem, ".in"), part(stem, ".old"), limits);
   const int expected_status = err ? 1 : 0;
   const std::string expected_err =
-      err ? expected_report(*err, task, e2e::module_name(program)) : "";
+      err ? expected_report(*err, task, kit::module_name(program)) : "";
   std::string differences;
   const auto differ = [&](const std::string& what) {
     differences += (differences.empty() ? "" : "; ") + what;
@@ -55,9 +55,9 @@ int check_cases(const Setup& setup, const fs::path& cases) {
   }
   // Every task asked for has its folder: a task left out in silence would
   // pass unchecked.
-  for (const e2e::ProgramFiles& task : program_table) {
+  for (const kit::ProgramFiles& task : program_table) {
     if (wanted(task.name) && !fs::is_directory(cases / task.name)) {
-      std::cerr << "contest-programs-check: no case folder " << e2e::text_of(cases / task.name)
+      std::cerr << "contest-programs-check: no case folder " << kit::text_of(cases / task.name)
                 << " of the task " << task.name << "\n";
       return 2;
     }
@@ -76,7 +76,7 @@ int check_cases(const Setup& setup, const fs::path& cases) {
   }
   std::vector<std::string> differences(all.size());
   begin_progress(nullptr, static_cast<long>(all.size()));
-  e2e::for_each_index(all.size(), setup.jobs, [&](std::size_t c) {
+  kit::for_each_index(all.size(), setup.jobs, [&](std::size_t c) {
     const auto& [t, stem] = all[c];
     differences[c] =
         run_one(programs[t], program_table[t].name, stem, setup.limits, setup.ignore_location);
@@ -91,7 +91,7 @@ int check_cases(const Setup& setup, const fs::path& cases) {
     }
     ++failed;
     std::cout << "FAILED " << program_table[all[c].first].name << "/"
-              << e2e::text_of(all[c].second.filename()) << ": " << differences[c] << "\n";
+              << kit::text_of(all[c].second.filename()) << ": " << differences[c] << "\n";
   }
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;

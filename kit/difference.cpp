@@ -78,12 +78,12 @@ std::string without_location(std::string report) {
   return report;
 }
 
-Outcome outcome_of(const e2e::Program& program, const std::string& task,
+Outcome outcome_of(const kit::Program& program, const std::string& task,
                    const std::optional<std::string>& input,
-                   const std::optional<std::string>& old_output, const e2e::Options& limits) {
-  const e2e::Result result = e2e::run_case(program, input, old_output, limits);
+                   const std::optional<std::string>& old_output, const kit::Options& limits) {
+  const kit::Result result = kit::run_case(program, input, old_output, limits);
   Outcome o{result.run.status, result.run.ended, result.run.out, result.run.err, result.output};
-  const std::string written = "in module " + e2e::module_name(program) + " at ";
+  const std::string written = "in module " + kit::module_name(program) + " at ";
   const std::size_t at = o.err.find(written);
   if (at != std::string::npos)
     o.err.replace(at, written.size(), "in module " + task + " at ");

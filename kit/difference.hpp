@@ -52,9 +52,9 @@ struct Outcome {
   std::optional<std::string> output;
   bool operator==(const Outcome&) const = default;
 };
-Outcome outcome_of(const e2e::Program& program, const std::string& task,
+Outcome outcome_of(const kit::Program& program, const std::string& task,
                    const std::optional<std::string>& input,
-                   const std::optional<std::string>& old_output, const e2e::Options& limits);
+                   const std::optional<std::string>& old_output, const kit::Options& limits);
 
 // Whether two runs gave the same, as the runner compares them: with
 // ignore_location, failure reports that differ only in the location are

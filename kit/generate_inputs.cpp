@@ -55,14 +55,14 @@ int main(int argc, char** argv) {
     return usage();
   // The task's place in the table of programs gives its random source.
   std::size_t task = 0;
-  while (task < std::size(e2e::program_table) &&
-         std::strcmp(e2e::program_table[task].name, argv[1]) != 0)
+  while (task < std::size(kit::program_table) &&
+         std::strcmp(kit::program_table[task].name, argv[1]) != 0)
     ++task;
   std::string (*generate)(kit::Random&) = nullptr;
   for (const kit::Generator& g : kit::generator_table)
     if (std::strcmp(g.name, argv[1]) == 0)
       generate = g.generate;
-  if (task == std::size(e2e::program_table) || generate == nullptr)
+  if (task == std::size(kit::program_table) || generate == nullptr)
     return usage();
 
   kit::Random random(kit::task_seed(*seed, task));

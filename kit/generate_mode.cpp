@@ -13,17 +13,17 @@ namespace {
 // old output file, under the names the program reads and finds them; in
 // expected/, the output file after the run (absent when none is left), the
 // exit status and standard error, with the program's own module name.
-void write_test(const fs::path& folder, const e2e::ProgramFiles& files, const Generated& g,
+void write_test(const fs::path& folder, const kit::ProgramFiles& files, const Generated& g,
                 const Outcome& right, const std::string& module) {
   fs::create_directories(folder / "expected");
   if (g.input)
-    e2e::write_file(folder / files.input, *g.input);
+    kit::write_file(folder / files.input, *g.input);
   if (g.old)
-    e2e::write_file(folder / files.output, kit::old_answer);
+    kit::write_file(folder / files.output, kit::old_answer);
   if (right.output)
-    e2e::write_file(folder / "expected" / files.output, *right.output);
-  e2e::write_file(folder / "expected" / "status", std::to_string(right.status) + "\n");
-  e2e::write_file(folder / "expected" / "stderr", expected_report(right.err, files.name, module));
+    kit::write_file(folder / "expected" / files.output, *right.output);
+  kit::write_file(folder / "expected" / "status", std::to_string(right.status) + "\n");
+  kit::write_file(folder / "expected" / "stderr", expected_report(right.err, files.name, module));
 }
 
 } // namespace
@@ -35,8 +35,8 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
   const fs::path lock = generate_dir / ".contest-programs-check-generating";
   if (!fs::create_directory(lock)) {
     std::cerr << "contest-programs-check: --generate: another run is writing into the folder "
-              << e2e::text_of(generate_dir) << " (or one stopped there: remove "
-              << e2e::text_of(lock) << ")\n";
+              << kit::text_of(generate_dir) << " (or one stopped there: remove "
+              << kit::text_of(lock) << ")\n";
     return 2;
   }
   std::size_t entries = 0;
@@ -44,7 +44,7 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
     entries += entry.path() == lock ? 0 : 1;
   if (entries > 0) {
     fs::remove(lock);
-    std::cerr << "contest-programs-check: --generate: the folder " << e2e::text_of(generate_dir)
+    std::cerr << "contest-programs-check: --generate: the folder " << kit::text_of(generate_dir)
               << " is not empty; give a new or an empty one\n";
     return 2;
   }
@@ -61,7 +61,7 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
       std::vector<Generated> inputs;
       for (long i = 0; i < batch; ++i)
         inputs.push_back(next());
-      e2e::for_each_index(static_cast<std::size_t>(batch), setup.jobs, [&](std::size_t i) {
+      kit::for_each_index(static_cast<std::size_t>(batch), setup.jobs, [&](std::size_t i) {
         const Generated& g = inputs[i];
         const Outcome right =
             outcome_of(setup.references[t], task, g.input, old_file(g.old), setup.limits);
@@ -74,12 +74,12 @@ int generate_data(const Setup& setup, long generate_count, const fs::path& gener
                        ("seed_" + std::to_string(setup.seed) + "_" + number),
                    g.input, g.old, right);
         write_test(generate_dir / "tests" / task / number, program_table[t], g, right,
-                   e2e::module_name(setup.references[t]));
+                   kit::module_name(setup.references[t]));
         ++progress.done;
       });
       first += batch;
     }
-    std::cout << task << ": " << generate_count << " inputs in " << e2e::text_of(generate_dir)
+    std::cout << task << ": " << generate_count << " inputs in " << kit::text_of(generate_dir)
               << "\n";
   });
   fs::remove(lock);

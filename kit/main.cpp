@@ -55,16 +55,16 @@
 
 namespace {
 namespace fs = std::filesystem;
-using e2e::program_table;
 using kit::default_output_limit;
 using kit::default_shrink_runs;
 using kit::default_time_limit;
+using kit::program_table;
 using kit::progress_report;
 using kit::Setup;
 
 bool is_task(const std::string& name) {
   return std::any_of(std::begin(program_table), std::end(program_table),
-                     [&](const e2e::ProgramFiles& task) { return name == task.name; });
+                     [&](const kit::ProgramFiles& task) { return name == task.name; });
 }
 
 // The tasks of the table, as a sentence lists them.
@@ -80,7 +80,7 @@ std::string task_names() {
 
 void print_usage(std::ostream& out) {
   out << "usage: contest-programs-check [OPTIONS] [PROGRAMS_DIR |";
-  for (const e2e::ProgramFiles& task : program_table)
+  for (const kit::ProgramFiles& task : program_table)
     out << " --" << task.name << " PATH";
   out << "] [-- LAUNCHER ...]\n";
 }
@@ -137,7 +137,7 @@ int help() {
                "                     none)\n"
                "  --jobs N           runs at a time (default: as many as this system runs at\n"
                "                     once, "
-            << e2e::processors()
+            << kit::processors()
             << " here); the\n"
                "                     results and all it prints are the same for every N\n"
                "  --help             this text\n"
@@ -148,7 +148,7 @@ int help() {
                "fails, or a file or folder of the runner's own that cannot be written.\n"
                "\n"
                "Runs here: "
-            << e2e::containment() << ".\n";
+            << kit::containment() << ".\n";
   return 0;
 }
 
@@ -181,7 +181,7 @@ std::optional<std::uint64_t> seed_in(const std::string& text) {
 // The programs in dir, for every task that has one there.
 std::map<std::string, fs::path> programs_in(const fs::path& dir) {
   std::map<std::string, fs::path> found;
-  for (const e2e::ProgramFiles& task : program_table)
+  for (const kit::ProgramFiles& task : program_table)
     for (const fs::path& folder : {dir, dir / task.name})
       for (const char* extension : {"", ".exe", ".wasm"}) {
         const fs::path candidate = folder / (std::string(task.name) + extension);
@@ -197,7 +197,7 @@ std::map<std::string, fs::path> programs_in(const fs::path& dir) {
 std::string where_looked(const std::string& task, const std::map<std::string, fs::path>& given,
                          const fs::path& dir) {
   if (const auto found = given.find(task); found != given.end()) {
-    const std::string path = e2e::text_of(found->second);
+    const std::string path = kit::text_of(found->second);
     std::string said = "no file " + path;
     if (path.find(' ') != std::string::npos)
       said += " (a program run by an interpreter is given as its file, with the interpreter "
@@ -208,7 +208,7 @@ std::string where_looked(const std::string& task, const std::map<std::string, fs
   std::string tried;
   for (const fs::path& folder : {dir, dir / task})
     for (const char* extension : {"", ".exe", ".wasm"})
-      tried += (tried.empty() ? "" : ", ") + e2e::text_of(folder / (task + extension));
+      tried += (tried.empty() ? "" : ", ") + kit::text_of(folder / (task + extension));
   return "none of " + tried;
 }
 
@@ -216,7 +216,7 @@ std::string where_looked(const std::string& task, const std::map<std::string, fs
 // read (Linux without /proc), as a shell finds argv[0]: a path with a
 // slash as it stands, a bare name on PATH; empty if neither finds one.
 fs::path own_file(const std::string& argv0) {
-  fs::path file = e2e::own_executable();
+  fs::path file = kit::own_executable();
   std::error_code error;
   if (!file.empty() || argv0.empty())
     return file;
@@ -238,7 +238,7 @@ fs::path own_file(const std::string& argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args = e2e::arguments(argc, argv);
+  const std::vector<std::string> args = kit::arguments(argc, argv);
   // The runner's own release: the programs beside it (an archive's bin/), or
   // around it (a build tree), and the case files it ships with.
   const fs::path own_path = own_file(args.empty() ? std::string() : args[0]);
@@ -253,8 +253,8 @@ int main(int argc, char** argv) {
 
   fs::path programs_dir, reference_dir, save = "found", generate_dir;
   // A judge's limits of every run: none that a release program comes near.
-  e2e::Options limits;
-  unsigned jobs = e2e::processors();
+  kit::Options limits;
+  unsigned jobs = kit::processors();
   limits.time_limit = default_time_limit;
   limits.output_limit = default_output_limit;
   std::map<std::string, fs::path> paths;
@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     if (word.rfind('-', 0) != 0) {
       if (!programs_dir.empty())
         return usage("a second programs folder, \"" + word + "\"");
-      programs_dir = fs::absolute(e2e::path_of(word));
+      programs_dir = fs::absolute(kit::path_of(word));
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
@@ -309,9 +309,9 @@ int main(int argc, char** argv) {
       return n.value_or(0);
     };
     if (task_path) {
-      paths[word.substr(2)] = fs::absolute(e2e::path_of(value));
+      paths[word.substr(2)] = fs::absolute(kit::path_of(value));
     } else if (word == "--cases") {
-      cases = e2e::path_of(value);
+      cases = kit::path_of(value);
     } else if (word == "--only") {
       if (is_task(value))
         only.insert(value);
@@ -327,9 +327,9 @@ int main(int argc, char** argv) {
         problem =
             "--seed takes a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
     } else if (word == "--save") {
-      save = e2e::path_of(value);
+      save = kit::path_of(value);
     } else if (word == "--reference") {
-      reference_dir = fs::absolute(e2e::path_of(value));
+      reference_dir = fs::absolute(kit::path_of(value));
     } else if (word == "--time-limit" || word == "--cpu-limit") {
       char* end = nullptr;
       const double limit = std::strtod(value.c_str(), &end);
@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
       if (problem.empty() && i + 1 == count)
         problem = "--generate needs a count and a folder";
       else if (problem.empty())
-        generate_dir = e2e::path_of(args[++i]);
+        generate_dir = kit::path_of(args[++i]);
     }
     if (!problem.empty())
       return usage(problem);
@@ -367,16 +367,16 @@ int main(int argc, char** argv) {
     under_test[task] = path;
   const std::map<std::string, fs::path> reference =
       reference_dir.empty() ? release : programs_in(reference_dir);
-  std::vector<e2e::Program> programs, references;
-  for (const e2e::ProgramFiles& task : program_table) {
-    programs.push_back({e2e::text_of(under_test[task.name]), task.input, task.output, launcher});
+  std::vector<kit::Program> programs, references;
+  for (const kit::ProgramFiles& task : program_table) {
+    programs.push_back({kit::text_of(under_test[task.name]), task.input, task.output, launcher});
     references.push_back(
-        {reference.contains(task.name) ? e2e::text_of(reference.at(task.name)) : "", task.input,
+        {reference.contains(task.name) ? kit::text_of(reference.at(task.name)) : "", task.input,
          task.output});
     const bool needs_reference = random_count > 0 || generate_count > 0;
     if (!wanted(task.name))
       continue;
-    if (generate_count == 0 && !fs::is_regular_file(e2e::path_of(programs.back().path))) {
+    if (generate_count == 0 && !fs::is_regular_file(kit::path_of(programs.back().path))) {
       if (own_path.empty() && programs.back().path.empty())
         std::cerr << "contest-programs-check: cannot find its own release to check (no "
                      "/proc/self/exe, and no file found by its name): give the programs, as "
@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
                   << "\n";
       return 2;
     }
-    if (needs_reference && !fs::is_regular_file(e2e::path_of(references.back().path))) {
+    if (needs_reference && !fs::is_regular_file(kit::path_of(references.back().path))) {
       std::cerr << "contest-programs-check: no reference program " << task.name << ": "
                 << where_looked(task.name, {}, reference_dir.empty() ? own : reference_dir) << "\n";
       return 2;
@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
   setup.keep_going = keep_going;
   setup.shrink_runs = shrink_runs;
   setup.ignore_location = ignore_location;
-  e2e::end_runs_when_interrupted(progress_report);
+  kit::end_runs_when_interrupted(progress_report);
   // A failure of the runner's own (a file or folder it cannot make or
   // write, a reference that fails) ends it with what failed and status 2,
   // never with a verdict on a program.

@@ -11,7 +11,7 @@ std::string progress_report() {
   std::string said = "interrupted after " + std::to_string(progress.done.load()) + " of " +
                      std::to_string(progress.total.load()) +
                      (task == nullptr ? std::string(" cases") : std::string(" inputs of ") + task);
-  const std::lock_guard<e2e::Lock> held(progress.lock);
+  const std::lock_guard<kit::Lock> held(progress.lock);
   if (!progress.pending.empty())
     said += "; " + progress.pending;
   return said;
@@ -24,7 +24,7 @@ void begin_progress(const char* task, long total) {
 }
 
 void set_pending(std::string text) {
-  const std::lock_guard<e2e::Lock> held(progress.lock);
+  const std::lock_guard<kit::Lock> held(progress.lock);
   progress.pending = std::move(text);
 }
 
@@ -41,7 +41,7 @@ void write_case(const fs::path& stem, const std::optional<std::string>& input, b
   const auto write = [&](const char* extension, const std::string& bytes) {
     fs::path path = stem;
     path += extension;
-    e2e::write_file(path, bytes);
+    kit::write_file(path, bytes);
   };
   if (input)
     write(".in", *input);

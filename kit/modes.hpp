@@ -24,7 +24,6 @@
 namespace kit {
 
 namespace fs = std::filesystem;
-using e2e::program_table;
 
 // The limits of every run unless the command line says otherwise: far
 // above what any release program takes (a fresh wine prefix takes some
@@ -35,10 +34,10 @@ constexpr std::uint64_t default_output_limit = 16 << 20;
 // What a run of the runner checks: the programs under test and the
 // reference, one of each a task, and the tasks asked for.
 struct Setup {
-  std::vector<e2e::Program> programs, references;
+  std::vector<kit::Program> programs, references;
   std::set<std::string> only;
   std::uint64_t seed = 0;
-  e2e::Options limits;                   // a judge's limits of every run
+  kit::Options limits;                   // a judge's limits of every run
   unsigned jobs = 1;                     // runs at a time
   fs::path runner;                       // the runner's own file, for a replay command
   bool valid = false;                    // inputs within the tasks' rules only
@@ -55,7 +54,7 @@ struct Setup {
 struct Progress {
   std::atomic<const char*> task{nullptr}; // nothing: the case mode
   std::atomic<long> done{0}, total{0};
-  e2e::Lock lock;
+  kit::Lock lock;
   std::string pending; // under lock
 };
 extern Progress progress;

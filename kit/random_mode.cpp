@@ -37,14 +37,14 @@ std::string shell_word(const std::string& word) {
 // where they are not the defaults, and the launcher.
 std::string command_for(const Setup& setup, const std::vector<std::string>& words, std::size_t t) {
   std::string command =
-      shell_word(setup.runner.empty() ? "contest-programs-check" : e2e::text_of(setup.runner));
+      shell_word(setup.runner.empty() ? "contest-programs-check" : kit::text_of(setup.runner));
   for (const std::string& word : words)
     command.append(" ").append(shell_word(word));
   command.append(" --")
       .append(program_table[t].name)
       .append(" ")
       .append(shell_word(setup.programs[t].path));
-  const e2e::Options& limits = setup.limits;
+  const kit::Options& limits = setup.limits;
   const auto seconds = [&](const char* option, double value) {
     char text[32];
     (void)std::snprintf(text, sizeof text, "%g", value);
@@ -90,7 +90,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
       for (long k = 0; k < batch; ++k)
         inputs.push_back(next());
       std::vector<std::optional<FoundDifference>> differing(static_cast<std::size_t>(batch));
-      e2e::for_each_index(static_cast<std::size_t>(batch), setup.jobs, [&](std::size_t k) {
+      kit::for_each_index(static_cast<std::size_t>(batch), setup.jobs, [&](std::size_t k) {
         const Generated& g = inputs[k];
         Outcome a = outcome_of(programs[t], task, g.input, old_file(g.old), setup.limits);
         Outcome b = outcome_of(references[t], task, g.input, old_file(g.old), setup.limits);
@@ -127,7 +127,7 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
     if (setup.keep_going)
       std::cout << task << ": " << differed << " of " << random_count
                 << " inputs differed; those after the first saved unshrunk in "
-                << e2e::text_of(save / task) << "\n";
+                << kit::text_of(save / task) << "\n";
     any = true;
     shrink(*found, programs[t], references[t], task, setup.limits, setup.jobs, setup.shrink_runs,
            setup.ignore_location);
@@ -154,13 +154,13 @@ int random_mode(const Setup& setup, long random_count, const fs::path& save) {
       std::cout << "  standard error:"
                 << first_difference(found->tested.err, found->reference.err).where << "\n";
     const std::string replay =
-        command_for(setup, {"--cases", e2e::text_of(fs::absolute(save)), "--only", task}, t);
+        command_for(setup, {"--cases", kit::text_of(fs::absolute(save)), "--only", task}, t);
     // What differed is printed before it is saved: a save that fails loses
     // nothing.
     std::cout << std::flush;
     set_pending("");
     write_case(stem, found->input, found->old, found->reference);
-    std::cout << "  saved as " << e2e::text_of(stem) << ".*; replay with:\n"
+    std::cout << "  saved as " << kit::text_of(stem) << ".*; replay with:\n"
               << "  " << replay << "\n";
   });
   return any ? 1 : 0;

@@ -115,8 +115,8 @@ std::optional<std::string> old_file(bool old) {
   return old ? std::optional<std::string>(kit::old_answer) : std::nullopt;
 }
 
-void shrink(FoundDifference& found, const e2e::Program& tested, const e2e::Program& reference,
-            const std::string& task, const e2e::Options& limits, unsigned jobs, int shrink_runs,
+void shrink(FoundDifference& found, const kit::Program& tested, const kit::Program& reference,
+            const std::string& task, const kit::Options& limits, unsigned jobs, int shrink_runs,
             bool ignore_location) {
   using Outcomes = std::pair<Outcome, Outcome>;
   const auto outcomes = [&](const std::optional<std::string>& input, bool old) {
@@ -154,7 +154,7 @@ void shrink(FoundDifference& found, const e2e::Program& tested, const e2e::Progr
       std::vector<std::optional<Outcomes>> differing(batch.size());
       // A candidate on which the reference itself fails (a limit, a crash)
       // says nothing of the program under test: it is not taken.
-      e2e::for_each_index(batch.size(), jobs, [&](std::size_t i) {
+      kit::for_each_index(batch.size(), jobs, [&](std::size_t i) {
         Outcomes o = outcomes(batch[i], found.old);
         if (o.second.ended.empty() && !same_outcome(o.first, o.second, ignore_location))
           differing[i] = std::move(o);

@@ -32,8 +32,8 @@ constexpr int default_shrink_runs = 5000;
 // it, and found.runs counts the runs up to it, so that what is printed does
 // not depend on jobs. An old output file is left out where the difference
 // stays without it.
-void shrink(FoundDifference& found, const e2e::Program& tested, const e2e::Program& reference,
-            const std::string& task, const e2e::Options& limits, unsigned jobs, int shrink_runs,
+void shrink(FoundDifference& found, const kit::Program& tested, const kit::Program& reference,
+            const std::string& task, const kit::Options& limits, unsigned jobs, int shrink_runs,
             bool ignore_location);
 
 } // namespace kit

@@ -91,7 +91,7 @@ std::vector<std::string> prose_lines(const std::string& text, bool keep_code = f
 // The anchors of a Markdown file's headings (# to ###### and a space).
 std::set<std::string> anchors_of(const fs::path& file) {
   std::set<std::string> anchors;
-  for (const std::string& line : prose_lines(e2e::read_file(file).value_or(""), true)) {
+  for (const std::string& line : prose_lines(kit::read_file(file).value_or(""), true)) {
     const std::size_t hashes = line.find_first_not_of('#');
     if (hashes == 0 || hashes > 6 || hashes == std::string::npos || line[hashes] != ' ')
       continue;
@@ -118,7 +118,7 @@ std::vector<std::string> broken_links(const fs::path& root,
   std::vector<std::string> broken;
   for (const std::string& document : documents) {
     const fs::path file = root / document;
-    for (const std::string& line : prose_lines(e2e::read_file(file).value_or(""))) {
+    for (const std::string& line : prose_lines(kit::read_file(file).value_or(""))) {
       // A link is ](TARGET), TARGET without blanks.
       for (std::size_t at = line.find("]("); at != std::string::npos;
            at = line.find("](", at + 2)) {
@@ -149,7 +149,7 @@ std::vector<std::string> broken_links(const fs::path& root,
 // which the build and npm write; relative to the tree's top.
 std::vector<std::string> tree_documents() {
   std::set<fs::path> written{source_dir / ".git"};
-  for (const std::string& line : lines_of(e2e::read_file(source_dir / ".gitignore").value_or("")))
+  for (const std::string& line : lines_of(kit::read_file(source_dir / ".gitignore").value_or("")))
     if (line.size() > 2 && line.front() == '/' && line.back() == '/')
       written.insert(source_dir / line.substr(1, line.size() - 2));
   std::vector<std::string> documents;
@@ -269,14 +269,14 @@ std::vector<std::string> wrong_counts(const std::string& name, const std::string
 TEST(ProgramCounts, AreTheTablesInEveryDocument) {
   int programs = 0;
   int checking = 0;
-  for (const e2e::ProgramFiles& program : e2e::program_table) {
+  for (const kit::ProgramFiles& program : kit::program_table) {
     ++programs;
     checking += program.reports_failures ? 1 : 0;
   }
   std::vector<std::string> wrong;
   for (const std::string& document : tree_documents()) {
     std::string prose;
-    for (const std::string& line : prose_lines(e2e::read_file(source_dir / document).value_or("")))
+    for (const std::string& line : prose_lines(kit::read_file(source_dir / document).value_or("")))
       prose += line + " ";
     const std::vector<std::string> found = wrong_counts(document, prose, programs, checking);
     wrong.insert(wrong.end(), found.begin(), found.end());
@@ -306,16 +306,16 @@ TEST(MarkdownLinks, EveryLinkOfTheTreeLeadsToAFileOrHeading) {
 // A small tree with a link of each kind, good and broken; links in code
 // are no links.
 TEST(MarkdownLinks, FindsMissingFilesAndHeadings) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   fs::create_directories(dir.path() / "doc");
-  e2e::write_file(
+  kit::write_file(
       dir.path() / "README.md",
       "# Top\n\n## The web page, and `its` test\n\n"
       "[a](doc/page.md) [b](doc/page.md#how-to-run-it) [c](#top)\n"
       "[d](doc/none.md) [e](doc/page.md#no-such-heading) [f](#the-web-page-and-its-test)\n"
       "[g](#the-web-page-and--test) [h](https://example.invalid/x.md)\n"
       "`[i](missing.md)`\n```\n[j](missing.md)\n```\n");
-  e2e::write_file(dir.path() / "doc" / "page.md",
+  kit::write_file(dir.path() / "doc" / "page.md",
                   "# Page\n\n## How to run it\n\n[k](../README.md#top) [l](../README#top)\n");
   EXPECT_EQ(broken_links(dir.path(), {"README.md", "doc/page.md"}),
             (std::vector<std::string>{
@@ -327,7 +327,7 @@ TEST(MarkdownLinks, FindsMissingFilesAndHeadings) {
 // of its list, are the ones that README.md names, quoted, and
 // doc/programs.md too.
 TEST(FailureMessages, AreTheManualPagesInTheReadmeAndTheProgramsPage) {
-  const std::string manual = e2e::read_file(source_dir / "man" / "contest-programs.7").value();
+  const std::string manual = kit::read_file(source_dir / "man" / "contest-programs.7").value();
   const std::size_t list = manual.find("The messages are:");
   ASSERT_NE(list, std::string::npos);
   std::set<std::string> messages;
@@ -346,13 +346,13 @@ TEST(FailureMessages, AreTheManualPagesInTheReadmeAndTheProgramsPage) {
             (std::set<std::string>{"File not found", "Invalid filename", "Too many open files",
                                    "File access denied", "Invalid numeric input", "I/O error N"}));
 
-  const std::string readme = one_line(e2e::read_file(source_dir / "README.md").value());
+  const std::string readme = one_line(kit::read_file(source_dir / "README.md").value());
   const std::size_t from = readme.find("the second line is one of ");
   ASSERT_NE(from, std::string::npos);
   const std::string sentence = readme.substr(from, readme.find(';', from) - from);
   EXPECT_EQ(quoted(sentence), messages) << "README.md: " << sentence;
 
-  const std::string programs = one_line(e2e::read_file(source_dir / "doc" / "programs.md").value());
+  const std::string programs = one_line(kit::read_file(source_dir / "doc" / "programs.md").value());
   for (const std::string& message : messages)
     EXPECT_NE(programs.find("\"" + message + "\""), std::string::npos)
         << "doc/programs.md does not name \"" << message << "\"";
@@ -362,9 +362,9 @@ TEST(FailureMessages, AreTheManualPagesInTheReadmeAndTheProgramsPage) {
 // give them: each stated in both (the page's "\-" read as "-").
 TEST(TokenRules, TheProgramsPageStatesTheManualPagesNumbers) {
   const std::string manual = lower(
-      roff_minus(one_line(e2e::read_file(source_dir / "man" / "contest-programs.7").value())));
+      roff_minus(one_line(kit::read_file(source_dir / "man" / "contest-programs.7").value())));
   const std::string programs =
-      lower(one_line(e2e::read_file(source_dir / "doc" / "programs.md").value()));
+      lower(one_line(kit::read_file(source_dir / "doc" / "programs.md").value()));
   for (const std::string fact :
        {"bytes 0 to 32", "byte 26", "32 bytes", "-2147483648 to 2147483647", "8 significant"}) {
     EXPECT_NE(manual.find(fact), std::string::npos) << "contest-programs.7: " << fact;
@@ -375,17 +375,17 @@ TEST(TokenRules, TheProgramsPageStatesTheManualPagesNumbers) {
 // doc/kit.md places every case of kit/cases under a rule of the manual
 // pages, and every rule there has a case.
 TEST(RulesAndCases, EveryRuleHasACaseAndEveryCaseARule) {
-  EXPECT_EQ(rule_table_problems(e2e::read_file(source_dir / "doc" / "kit.md").value(),
+  EXPECT_EQ(rule_table_problems(kit::read_file(source_dir / "doc" / "kit.md").value(),
                                 source_dir / "kit" / "cases"),
             std::vector<std::string>{});
 }
 
 // A small table and case folder with one problem of each kind.
 TEST(RulesAndCases, FindsARuleWithoutACaseAndACaseWithoutARule) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   fs::create_directories(dir.path() / "digitsum");
   for (const char* file : {"zero.in", "zero.out", "hex.in", "hex.out", "unplaced.in"})
-    e2e::write_file(dir.path() / "digitsum" / file, "");
+    kit::write_file(dir.path() / "digitsum" / file, "");
   const std::string document =
       "# Kit\n\n## The rules and the cases that reach them\n\n"
       "| Rule | Cases |\n|---|---|\n"

@@ -49,7 +49,7 @@ std::string report(const std::string& module, const std::string& location,
 }
 
 // The system's own number for a full disk.
-const std::string disk_full_message = "I/O error " + std::to_string(e2e::full_disk);
+const std::string disk_full_message = "I/O error " + std::to_string(kit::full_disk);
 const char* const disk_full = disk_full_message.c_str();
 
 const char* const olymp = "2 5\n1 2\n";
@@ -96,57 +96,57 @@ class FailurePaths : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailurePaths, ReportExactlyAndKeepOldOutput) {
   const FailureCase& c = GetParam();
-  const e2e::Program program = e2e::program(c.program);
-  if (e2e::windows_programs && c.situation == Situation::too_few_descriptors_for_output)
+  const kit::Program program = kit::program(c.program);
+  if (kit::windows_programs && c.situation == Situation::too_few_descriptors_for_output)
     GTEST_SKIP() << "cannot arise under wine: its server holds the files, not the program";
-  if (e2e::wasi_programs && c.situation == Situation::output_to_full_device)
+  if (kit::wasi_programs && c.situation == Situation::output_to_full_device)
     GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
-  if (e2e::emulated && c.situation == Situation::too_few_descriptors_for_output)
+  if (kit::emulated && c.situation == Situation::too_few_descriptors_for_output)
     GTEST_SKIP() << "cannot arise under an emulator: with every descriptor in use, the emulator "
                     "fails before the program runs";
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const fs::path input = dir.path() / program.input;
   const fs::path output = dir.path() / program.output;
   const std::string old_output = "old answer\r\n";
-  e2e::Options options;
+  kit::Options options;
   bool output_is_old = true;
 
   switch (c.situation) {
-  case Situation::missing_input: e2e::write_file(output, old_output); break;
+  case Situation::missing_input: kit::write_file(output, old_output); break;
   case Situation::input_is_directory:
     fs::create_directory(input);
-    e2e::write_file(output, old_output);
+    kit::write_file(output, old_output);
     break;
   case Situation::output_is_directory:
-    e2e::write_file(input, c.valid_input);
+    kit::write_file(input, c.valid_input);
     fs::create_directory(output);
     output_is_old = false;
     break;
   case Situation::output_to_full_device:
-    e2e::write_file(input, c.valid_input);
+    kit::write_file(input, c.valid_input);
     fs::create_symlink("/dev/full", output);
     output_is_old = false;
     break;
   case Situation::too_few_descriptors_for_output:
     // Standard input, output and error, and the input file: nothing more.
-    e2e::write_file(input, c.valid_input);
-    e2e::write_file(output, old_output);
+    kit::write_file(input, c.valid_input);
+    kit::write_file(output, old_output);
     options.max_open_files = 4;
     break;
   }
 
-  const e2e::Run run = e2e::run_in(dir.path(), program, options);
+  const kit::Run run = kit::run_in(dir.path(), program, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, report(e2e::module_name(program), c.location, c.message));
+  EXPECT_EQ(run.err, report(kit::module_name(program), c.location, c.message));
   if (output_is_old) {
-    EXPECT_EQ(e2e::read_file(output), old_output);
+    EXPECT_EQ(kit::read_file(output), old_output);
   }
 }
 
 // A program that reports failures and has no cases here is untested.
 TEST(FailurePathsCases, CoverEveryProgramThatReports) {
-  for (const std::string& name : e2e::programs_reporting_failures()) {
+  for (const std::string& name : kit::programs_reporting_failures()) {
     for (const Situation situation :
          {Situation::missing_input, Situation::input_is_directory, Situation::output_is_directory,
           Situation::output_to_full_device, Situation::too_few_descriptors_for_output}) {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, FailurePaths, testing::ValuesIn(failure_cases
 // answer for 80 items all taken is 234 bytes: a block of 128, then 106 at
 // the close, of which 72 fit under a limit of 200.
 TEST(FailurePaths, FileSizeLimitCutsTheAnswerAndIsReported) {
-  if (e2e::windows_programs || e2e::wasi_programs)
+  if (kit::windows_programs || kit::wasi_programs)
     GTEST_SKIP() << "a file size limit of Linux's (RLIMIT_FSIZE) binds a Linux program only";
   std::string input = "80 0\n";
   std::string answer = "80\r\n";
@@ -178,14 +178,14 @@ TEST(FailurePaths, FileSizeLimitCutsTheAnswerAndIsReported) {
     answer += (i > 1 ? " " : "") + std::to_string(i);
   }
   ASSERT_EQ(answer.size(), 234U);
-  const e2e::Program program = e2e::program("pickcheap");
-  e2e::Options options;
+  const kit::Program program = kit::program("pickcheap");
+  kit::Options options;
   options.limits = {{RLIMIT_FSIZE, 200}};
   options.ignored_signals = {SIGXFSZ};
-  const e2e::Result result = e2e::run_case(program, input, std::nullopt, options);
+  const kit::Result result = kit::run_case(program, input, std::nullopt, options);
   EXPECT_EQ(result.run.status, 1);
   EXPECT_EQ(result.run.out, "");
-  EXPECT_EQ(result.run.err, report(e2e::module_name(program), "00401080", "I/O error 27"));
+  EXPECT_EQ(result.run.err, report(kit::module_name(program), "00401080", "I/O error 27"));
   EXPECT_EQ(result.output, answer.substr(0, 200));
 }
 
@@ -193,18 +193,18 @@ TEST(FailurePaths, FileSizeLimitCutsTheAnswerAndIsReported) {
 // and whatever happens to its file while it runs.
 
 // A copy of program's file under the name stem, with the original's extension.
-e2e::Program copy_of(const e2e::Program& program, const fs::path& dir, const std::string& stem) {
-  e2e::Program copy = program;
+kit::Program copy_of(const kit::Program& program, const fs::path& dir, const std::string& stem) {
+  kit::Program copy = program;
   copy.path = (dir / (stem + fs::path(program.path).extension().string())).string();
   fs::copy_file(program.path, copy.path);
   return copy;
 }
 
 TEST(ModuleName, IsTheFileNameAtAnyPathLength) {
-  const e2e::Program program = e2e::program("pickcheap");
-  const std::string file_name = e2e::module_name(program);
+  const kit::Program program = kit::program("pickcheap");
+  const std::string file_name = kit::module_name(program);
   for (const std::size_t length : {255U, 256U, 257U, 1000U, 3000U}) {
-    e2e::TempDir dir;
+    kit::TempDir dir;
     fs::path deep = dir.path();
     // Directories that bring the program's path to exactly length bytes.
     std::size_t left = length - deep.string().size() - 1 - file_name.size();
@@ -216,13 +216,13 @@ TEST(ModuleName, IsTheFileNameAtAnyPathLength) {
       left -= part + 1;
     }
     fs::create_directories(deep);
-    e2e::Program copy = program;
+    kit::Program copy = program;
     copy.path = (deep / file_name).string();
     ASSERT_EQ(copy.path.size(), length);
     fs::copy_file(program.path, copy.path);
 
-    e2e::TempDir work;
-    const e2e::Run run = e2e::run_in(work.path(), copy);
+    kit::TempDir work;
+    const kit::Run run = kit::run_in(work.path(), copy);
     EXPECT_EQ(run.status, 1) << length;
     EXPECT_EQ(run.err, report(file_name, "00401010", "File not found")) << length;
   }
@@ -232,33 +232,33 @@ TEST(ModuleName, IsTheFileNameAtAnyPathLength) {
 // file (as some judges' sandboxes start programs), and whatever argv[0] it is
 // given, the report names the file, never a descriptor's number.
 TEST(ModuleName, IsTheFileNameHoweverTheProgramIsStarted) {
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     GTEST_SKIP() << "wine starts a program by its path; windows_test covers the module name";
-  if (e2e::wasi_programs)
+  if (kit::wasi_programs)
     GTEST_SKIP() << "a WASI runtime opens the program by its path and names it by its "
                     "argument; the case files cover the module name";
-  if (e2e::emulated)
+  if (kit::emulated)
     GTEST_SKIP() << "qemu-user opens the program by its path, as its argument";
   struct Way {
     const char* name;
-    e2e::Start start;
+    kit::Start start;
   };
   const Way ways[] = {
-      {"path", e2e::Start::path},
-      {"fexecve", e2e::Start::fexecve},
-      {"execveat", e2e::Start::execveat},
-      {"execveat O_PATH", e2e::Start::execveat_o_path},
-      {"/proc/self/fd/N", e2e::Start::proc_self_fd},
-      {"/proc/PID/fd/N", e2e::Start::proc_pid_fd},
-      {"memfd", e2e::Start::memfd},
+      {"path", kit::Start::path},
+      {"fexecve", kit::Start::fexecve},
+      {"execveat", kit::Start::execveat},
+      {"execveat O_PATH", kit::Start::execveat_o_path},
+      {"/proc/self/fd/N", kit::Start::proc_self_fd},
+      {"/proc/PID/fd/N", kit::Start::proc_pid_fd},
+      {"memfd", kit::Start::memfd},
   };
   const std::optional<std::string> argv0s[] = {std::nullopt, "", "judge", "/usr/bin/other"};
-  e2e::TempDir dir;
-  const e2e::Program program = copy_of(e2e::program("chainstub"), dir.path(), "solution");
+  kit::TempDir dir;
+  const kit::Program program = copy_of(kit::program("chainstub"), dir.path(), "solution");
   for (const Way& way : ways) {
     for (const std::optional<std::string>& argv0 : argv0s) {
-      e2e::TempDir work;
-      const e2e::Run run = e2e::run_in(work.path(), program, {.start = way.start, .argv0 = argv0});
+      kit::TempDir work;
+      const kit::Run run = kit::run_in(work.path(), program, {.start = way.start, .argv0 = argv0});
       const std::string where = std::string(way.name) + ", argv[0] " + argv0.value_or("its path");
       EXPECT_EQ(run.status, 1) << where;
       EXPECT_EQ(run.err, report("solution", "00403010", "File not found")) << where;
@@ -271,7 +271,7 @@ TEST(ModuleName, IsTheFileNameHoweverTheProgramIsStarted) {
 // kept whole up to 8192 bytes with the NUL after each; past that, the
 // program names no module.
 TEST(ModuleName, IsTheLastPartOfTheArgumentThatAWasiRuntimeGives) {
-  if (!e2e::wasi_programs)
+  if (!kit::wasi_programs)
     GTEST_SKIP() << "a WASI runtime names the program by its first argument; elsewhere the "
                     "system names it";
   const std::string file = "/chainstub.wasm";
@@ -286,10 +286,10 @@ TEST(ModuleName, IsTheLastPartOfTheArgumentThatAWasiRuntimeGives) {
       {std::string(8192 - file.size(), 'd') + file, ""},
   };
   for (const auto& row : rows) {
-    e2e::Program program = e2e::program("chainstub");
+    kit::Program program = kit::program("chainstub");
     program.launcher.insert(program.launcher.begin() + 1, {"--argv0", row.argv0});
-    e2e::TempDir work;
-    const e2e::Run run = e2e::run_in(work.path(), program);
+    kit::TempDir work;
+    const kit::Run run = kit::run_in(work.path(), program);
     const std::string where = "argv[0] of " + std::to_string(row.argv0.size()) + " bytes";
     EXPECT_EQ(run.status, 1) << where;
     EXPECT_EQ(run.err, report(row.name, "00403010", "File not found")) << where;
@@ -297,12 +297,12 @@ TEST(ModuleName, IsTheLastPartOfTheArgumentThatAWasiRuntimeGives) {
 }
 
 TEST(ModuleName, StaysWhenTheFileIsDeletedOrReplacedWhileRunning) {
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     GTEST_SKIP() << "wine does not wait for a FIFO's input; windows_test starts the program "
                     "suspended instead";
   for (const bool replace : {false, true}) {
-    e2e::TempDir dir;
-    const e2e::Program victim = copy_of(e2e::program("pickcheap"), dir.path(), "victim");
+    kit::TempDir dir;
+    const kit::Program victim = copy_of(kit::program("pickcheap"), dir.path(), "victim");
     const fs::path input = dir.path() / victim.input;
     ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
 
@@ -323,17 +323,17 @@ TEST(ModuleName, StaysWhenTheFileIsDeletedOrReplacedWhileRunning) {
       std::error_code ignored;
       fs::remove(victim.path, ignored);
       if (replace)
-        fs::copy_file(e2e::program("digitsum").path, victim.path, ignored);
+        fs::copy_file(kit::program("digitsum").path, victim.path, ignored);
       if (fd >= 0)
         (void)::write(fd, "x\n", 2);
       ::_exit(0);
     }
-    const e2e::Run run = e2e::run_in(dir.path(), victim);
+    const kit::Run run = kit::run_in(dir.path(), victim);
     int fed = 0;
     ASSERT_EQ(::waitpid(feeder, &fed, 0), feeder);
     EXPECT_EQ(fed, 0);
     EXPECT_EQ(run.status, 1) << replace;
-    EXPECT_EQ(run.err, report(e2e::module_name(victim), "00401020", "Invalid numeric input"))
+    EXPECT_EQ(run.err, report(kit::module_name(victim), "00401020", "Invalid numeric input"))
         << replace;
   }
 }

@@ -35,7 +35,7 @@ enum class Output { file, null_device, fifo };
 
 struct Scenario {
   const char* name;
-  e2e::Program program;
+  kit::Program program;
   std::string input;
   std::string answer;
   Output output;
@@ -80,14 +80,14 @@ const std::set<std::string> chainstub_checks = {"00403010", "00403020", "0040303
 // system for no disk file: no injected fault can reach them there.
 const Scenario scenarios[] = {
     {"pickcheap",
-     e2e::program("pickcheap", true),
+     kit::program("pickcheap", true),
      "3000 0\n" + repeated("0 ", 3000),
      positions(3000),
      Output::file,
      pickcheap_checks,
      {"00401010", "00401020", "00401030", "00401040", "00401070", "00401080"}},
     {"digitsum",
-     e2e::program("digitsum", true),
+     kit::program("digitsum", true),
      digitsum_input,
      "36",
      Output::file,
@@ -95,7 +95,7 @@ const Scenario scenarios[] = {
      {"00402010", "00402020", "00402030", "00402050"},
      digitsum_reads},
     {"chainstub",
-     e2e::program("chainstub", true),
+     kit::program("chainstub", true),
      "3000\n" + repeated("7 ", 3000),
      "0",
      Output::file,
@@ -104,14 +104,14 @@ const Scenario scenarios[] = {
     // A device, and a FIFO, is flushed before the close: the check after the
     // write is reached too.
     {"chainstub_to_device",
-     e2e::program("chainstub", true),
+     kit::program("chainstub", true),
      "1\n7\n",
      "",
      Output::null_device,
      chainstub_checks,
      {"00403010", "00403020", "00403040", "00403050", "00403060"}},
     {"chainstub_to_fifo",
-     e2e::program("chainstub", true),
+     kit::program("chainstub", true),
      "1\n7\n",
      "0",
      Output::fifo,
@@ -125,7 +125,7 @@ bool to_device(const Scenario& s) { return s.output != Output::file; }
 // A run of the scenario and its output after it: the output file, or what
 // reached the FIFO; nothing for the null device.
 struct ScenarioRun {
-  e2e::Run run;
+  kit::Run run;
   std::optional<std::string> output;
 };
 
@@ -133,15 +133,15 @@ struct ScenarioRun {
 // output. A FIFO is held open for reading, without waiting, for the whole
 // run, so that the program's open does not wait and its writes stay in the
 // pipe, which is read once the program has ended.
-ScenarioRun run_scenario(const e2e::TempDir& dir, const Scenario& s, const e2e::Options& options,
+ScenarioRun run_scenario(const kit::TempDir& dir, const Scenario& s, const kit::Options& options,
                          const std::optional<std::string>& old_output = std::nullopt) {
   const fs::path output = dir.path() / s.program.output;
-  e2e::write_file(dir.path() / s.program.input, s.input);
+  kit::write_file(dir.path() / s.program.input, s.input);
   int fifo = -1;
   switch (s.output) {
   case Output::file:
     if (old_output)
-      e2e::write_file(output, *old_output);
+      kit::write_file(output, *old_output);
     break;
   case Output::null_device: fs::create_symlink("/dev/null", output); break;
   case Output::fifo:
@@ -150,9 +150,9 @@ ScenarioRun run_scenario(const e2e::TempDir& dir, const Scenario& s, const e2e::
     EXPECT_GE(fifo, 0);
     break;
   }
-  ScenarioRun result{e2e::run_in(dir.path(), s.program, options), std::nullopt};
+  ScenarioRun result{kit::run_in(dir.path(), s.program, options), std::nullopt};
   if (s.output == Output::file) {
-    result.output = e2e::read_file(output);
+    result.output = kit::read_file(output);
   } else if (fifo >= 0) {
     std::string bytes;
     char block[4096];
@@ -173,11 +173,11 @@ struct Mode {
 
 // A general failure alone, and a full disk from then on, in the numbers of
 // the system the programs are built for.
-const std::string io_error_message = "I/O error " + std::to_string(e2e::io_error);
-const std::string full_disk_message = "I/O error " + std::to_string(e2e::full_disk);
+const std::string io_error_message = "I/O error " + std::to_string(kit::io_error);
+const std::string full_disk_message = "I/O error " + std::to_string(kit::full_disk);
 const Mode modes[] = {
-    {"single", e2e::io_error, false, io_error_message.c_str()},
-    {"every_later", e2e::full_disk, true, full_disk_message.c_str()},
+    {"single", kit::io_error, false, io_error_message.c_str()},
+    {"every_later", kit::full_disk, true, full_disk_message.c_str()},
 };
 
 std::vector<std::string> lines_of(const fs::path& path) {
@@ -192,7 +192,7 @@ std::vector<std::string> lines_of(const fs::path& path) {
 std::string report_location(const Scenario& s, const std::string& message, const std::string& err) {
   for (const std::string& check : s.checks) {
     std::string report = "Exception EInOutError in module ";
-    report.append(e2e::module_name(s.program)).append(" at ").append(check).append(".\r\n");
+    report.append(kit::module_name(s.program)).append(" at ").append(check).append(".\r\n");
     report.append(message).append(".\r\n\r\n");
     if (err == report)
       return check;
@@ -204,13 +204,13 @@ class FaultInjection : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   const Scenario& s = GetParam();
-  if (e2e::wasi_programs && to_device(s))
+  if (kit::wasi_programs && to_device(s))
     GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
   const std::string old_output = "old answer\r\n";
 
   // A run without faults tells how many calls there are, and which one
   // creates the output. The trace is written beside the program's files.
-  e2e::TempDir traced;
+  kit::TempDir traced;
   const ScenarioRun normal =
       run_scenario(traced, s, {0, {{"TEXTFILE_TRACE", "trace"}}}, old_output);
   ASSERT_EQ(normal.run.status, 0) << normal.run.err;
@@ -230,14 +230,14 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
   int flushed_at_report = 0;
   for (const Mode& mode : modes) {
     for (long k = 1; k <= static_cast<long>(calls.size()) + 1; ++k) {
-      e2e::TempDir dir;
+      kit::TempDir dir;
       const ScenarioRun faulty = run_scenario(dir, s,
                                               {0,
                                                {{"TEXTFILE_FAIL_CALL", std::to_string(k)},
                                                 {"TEXTFILE_FAIL_ERROR", std::to_string(mode.error)},
                                                 {"TEXTFILE_FAIL_LATER", mode.later ? "1" : "0"}}},
                                               old_output);
-      const e2e::Run& result = faulty.run;
+      const kit::Run& result = faulty.run;
       const std::optional<std::string>& output = faulty.output;
       ++runs;
       const std::string where = std::string(mode.name) + " fault at call " + std::to_string(k);
@@ -291,7 +291,7 @@ TEST_P(FaultInjection, EveryCallFailingGivesItsReport) {
 template <typename Check>
 int for_each_write(const Scenario& s, const std::vector<std::pair<std::string, std::string>>& fault,
                    const Check& check) {
-  e2e::TempDir traced;
+  kit::TempDir traced;
   EXPECT_EQ(run_scenario(traced, s, {0, {{"TEXTFILE_TRACE", "trace"}}}).run.status, 0);
   const std::vector<std::string> calls = lines_of(traced.path() / "trace");
   int writes = 0;
@@ -299,8 +299,8 @@ int for_each_write(const Scenario& s, const std::vector<std::pair<std::string, s
     if (calls[k - 1] != "write")
       continue;
     ++writes;
-    e2e::TempDir dir;
-    e2e::Options options{0, fault};
+    kit::TempDir dir;
+    kit::Options options{0, fault};
     options.environment.emplace_back("TEXTFILE_FAIL_CALL", std::to_string(k));
     check(run_scenario(dir, s, options), "write at call " + std::to_string(k));
   }
@@ -311,7 +311,7 @@ int for_each_write(const Scenario& s, const std::vector<std::pair<std::string, s
 // seam) is reported as a full device, once, instead of being repeated.
 TEST_P(FaultInjection, WriteThatMakesNoProgressIsAFullDevice) {
   const Scenario& s = GetParam();
-  if (e2e::wasi_programs && to_device(s))
+  if (kit::wasi_programs && to_device(s))
     GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
   const int writes = for_each_write(
       s, {{"TEXTFILE_FAIL_ERROR", "0"}}, [&](const ScenarioRun& result, const std::string& where) {
@@ -328,7 +328,7 @@ TEST_P(FaultInjection, WriteThatMakesNoProgressIsAFullDevice) {
 // as without it, to the whole answer.
 TEST_P(FaultInjection, WriteCutShortIsCompletedByTheNext) {
   const Scenario& s = GetParam();
-  if (e2e::wasi_programs && to_device(s))
+  if (kit::wasi_programs && to_device(s))
     GTEST_SKIP() << "cannot arise under WASI: a program sees only its own folder, no device";
   const int writes = for_each_write(s, {{"TEXTFILE_FAIL_SHORT", "1"}},
                                     [&](const ScenarioRun& result, const std::string& where) {
@@ -343,8 +343,8 @@ TEST_P(FaultInjection, WriteCutShortIsCompletedByTheNext) {
 
 // A program that reports failures and has no scenario here is untested.
 TEST(FaultInjectionScenarios, CoverEveryProgramThatReports) {
-  for (const std::string& name : e2e::programs_reporting_failures()) {
-    const std::string path = e2e::program(name, true).path;
+  for (const std::string& name : kit::programs_reporting_failures()) {
+    const std::string path = kit::program(name, true).path;
     EXPECT_TRUE(std::any_of(std::begin(scenarios), std::end(scenarios),
                             [&](const Scenario& s) { return s.program.path == path; }))
         << name << " has no scenario";

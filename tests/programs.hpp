@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace e2e {
+namespace kit {
 
 // The words of launcher_words, which separates them by byte 31.
 inline std::vector<std::string> launcher() {
@@ -70,4 +70,4 @@ inline std::vector<std::string> programs_reporting_failures() {
   return names;
 }
 
-} // namespace e2e
+} // namespace kit

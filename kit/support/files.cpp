@@ -9,7 +9,7 @@
 #include <set>
 #include <stdexcept>
 
-namespace e2e {
+namespace kit {
 namespace fs = std::filesystem;
 
 fs::path path_of(const std::string& utf8) {
@@ -122,4 +122,4 @@ std::optional<std::string> read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-} // namespace e2e
+} // namespace kit

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace e2e {
+namespace kit {
 
 // A lock for the little that the runner's threads share (its temporary
 // folders, its runs), of the atomics alone: the compiler of the Windows
@@ -65,4 +65,4 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes, or nothing if it does not exist.
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
-} // namespace e2e
+} // namespace kit

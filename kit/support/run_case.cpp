@@ -2,7 +2,7 @@
 // report, and a case run in a fresh folder.
 #include "run_program.hpp"
 
-namespace e2e {
+namespace kit {
 
 std::string module_name(const Program& program) {
   const std::size_t slash = program.path.find_last_of("/\\");
@@ -27,4 +27,4 @@ Result run_case(const Program& program, const std::optional<std::string>& input,
   return result;
 }
 
-} // namespace e2e
+} // namespace kit

@@ -32,7 +32,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace e2e {
+namespace kit {
 namespace fs = std::filesystem;
 
 fs::path own_executable() {
@@ -1218,4 +1218,4 @@ std::optional<std::string> read_output(const fs::path& path, std::uint64_t limit
   return bytes;
 }
 
-} // namespace e2e
+} // namespace kit

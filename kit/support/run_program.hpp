@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace e2e {
+namespace kit {
 
 struct Run {
   int status = -1; // the exit status, or -1 if the program did not exit
@@ -127,4 +127,4 @@ Result run_case(const Program& program, const std::optional<std::string>& input,
                 const std::optional<std::string>& old_output = std::nullopt,
                 const Options& options = {});
 
-} // namespace e2e
+} // namespace kit

@@ -22,7 +22,7 @@
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand,
                               int* start_info);
 
-namespace e2e {
+namespace kit {
 namespace fs = std::filesystem;
 
 fs::path own_executable() {
@@ -432,4 +432,4 @@ std::optional<std::string> read_output(const fs::path& path, std::uint64_t limit
   return bytes;
 }
 
-} // namespace e2e
+} // namespace kit

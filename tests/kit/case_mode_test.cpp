@@ -25,14 +25,14 @@ namespace {
 
 // A task whose case folder is missing is an error, not a task passed over.
 TEST(CaseMode, AMissingCaseFolderIsAnError) {
-  e2e::TempDir cases;
-  for (const e2e::ProgramFiles& task : e2e::program_table)
+  kit::TempDir cases;
+  for (const kit::ProgramFiles& task : kit::program_table)
     std::filesystem::create_directory(cases.path() / task.name);
-  std::filesystem::remove(cases.path() / e2e::program_table[0].name);
+  std::filesystem::remove(cases.path() / kit::program_table[0].name);
   const Ran ran = runner("--cases " + quoted(cases.path().string()) + " " + quoted(RELEASE));
   EXPECT_EQ(ran.status, 2) << ran.out;
   EXPECT_NE(ran.out.find(std::string("no case folder ")), std::string::npos) << ran.out;
-  EXPECT_NE(ran.out.find(std::string(" of the task ") + e2e::program_table[0].name),
+  EXPECT_NE(ran.out.find(std::string(" of the task ") + kit::program_table[0].name),
             std::string::npos)
       << ran.out;
 }
@@ -40,7 +40,7 @@ TEST(CaseMode, AMissingCaseFolderIsAnError) {
 // Without /proc (some chroots and sandboxes) the runner finds its release
 // by its name, as a shell found it, and says what to give where it cannot.
 TEST(CaseMode, FindsItsReleaseWithoutProc) {
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     GTEST_SKIP() << "Windows has no /proc: the runner asks Windows for its own file";
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "cannot arise under AddressSanitizer, whose programs warn on standard error "
@@ -65,10 +65,10 @@ TEST(CaseMode, FindsItsReleaseWithoutProc) {
       {"cd / && exec bash -c 'exec -a \"$1\" \"$0\"' " + quoted(runner) + " " + name, 2,
        "cannot find its own release"},
   };
-  e2e::TempDir dir;
+  kit::TempDir dir;
   for (const auto& row : rows) {
     const std::filesystem::path script = dir.path() / "run";
-    e2e::write_file(script, "umount -l /proc || exit 99\n" + row.command + "\n");
+    kit::write_file(script, "umount -l /proc || exit 99\n" + row.command + "\n");
     const Ran ran = shell("unshare -m sh " + quoted(script.string()));
     EXPECT_EQ(ran.status, row.status) << row.command << ": " << ran.out;
     EXPECT_NE(ran.out.find(row.said), std::string::npos) << row.command << ": " << ran.out;
@@ -79,12 +79,12 @@ TEST(CaseMode, FindsItsReleaseWithoutProc) {
 // breaking away from the run's job, elsewhere in a session of its own),
 // ends with the run. Left by the program run alone, it is seen running.
 TEST(CaseMode, EndsTheProcessesThatAProgramLeaves) {
-  e2e::TempDir cases;
+  kit::TempDir cases;
   std::filesystem::create_directories(cases.path() / "digitsum");
-  e2e::write_file(cases.path() / "digitsum" / "one.in", "2 3 4\n");
-  e2e::write_file(cases.path() / "digitsum" / "one.out", "6");
+  kit::write_file(cases.path() / "digitsum" / "one.in", "2 3 4\n");
+  kit::write_file(cases.path() / "digitsum" / "one.out", "6");
   std::string alone = "cd " + quoted(cases.path().string()) + " &&";
-  for (const std::string& word : e2e::launcher())
+  for (const std::string& word : kit::launcher())
     alone += " " + quoted(word);
   (void)shell(alone + " " + quoted(DIGITSUM_LEAVES_CHILD) + " >/dev/null 2>&1");
   EXPECT_EQ(running_with("left-behind"), 1) << "the program alone leaves no process to see";
@@ -100,7 +100,7 @@ TEST(CaseMode, EndsTheProcessesThatAProgramLeaves) {
 // column (lines end at LF: the CR before it is the last byte of its line),
 // and shows both files from a little before it, not whole.
 TEST(CaseMode, ShowsTheFirstDifferenceByByteLineAndColumn) {
-  e2e::TempDir cases;
+  kit::TempDir cases;
   std::filesystem::create_directories(cases.path() / "divchain");
   std::string input = "60\n", output = "60\r\n";
   for (int i = 1; i <= 60; ++i) {
@@ -110,8 +110,8 @@ TEST(CaseMode, ShowsTheFirstDifferenceByByteLineAndColumn) {
   std::string expected = output;
   const std::size_t at = expected.rfind(" 59 ") + 1;
   expected.replace(at, 2, "95");
-  e2e::write_file(cases.path() / "divchain" / "ones.in", input);
-  e2e::write_file(cases.path() / "divchain" / "ones.out", expected);
+  kit::write_file(cases.path() / "divchain" / "ones.in", input);
+  kit::write_file(cases.path() / "divchain" / "ones.out", expected);
   const Ran ran =
       runner("--cases " + quoted(cases.path().string()) + " --only divchain " + quoted(RELEASE));
   EXPECT_EQ(ran.status, 1) << ran.out;
@@ -128,13 +128,13 @@ TEST(CaseMode, ShowsTheFirstDifferenceByByteLineAndColumn) {
 // judge's limit or named by what ended it, and the runner goes on; what it
 // prints of a flood stays short. The release itself runs inside the limits.
 TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
-  e2e::TempDir cases;
+  kit::TempDir cases;
   std::filesystem::create_directories(cases.path() / "digitsum");
-  e2e::write_file(cases.path() / "digitsum" / "one.in", "2 3 4\n");
-  e2e::write_file(cases.path() / "digitsum" / "one.out", "6");
-  e2e::write_file(cases.path() / "digitsum" / "two.in", "1 1 1\n");
-  e2e::write_file(cases.path() / "digitsum" / "two.out", "1");
-  const std::string crash = e2e::windows_programs ? "exception 0xC0000005 (access violation)"
+  kit::write_file(cases.path() / "digitsum" / "one.in", "2 3 4\n");
+  kit::write_file(cases.path() / "digitsum" / "one.out", "6");
+  kit::write_file(cases.path() / "digitsum" / "two.in", "1 1 1\n");
+  kit::write_file(cases.path() / "digitsum" / "two.out", "1");
+  const std::string crash = kit::windows_programs ? "exception 0xC0000005 (access violation)"
                                                   : "killed by signal 11 (SIGSEGV)";
   const struct {
     const char* program;
@@ -151,12 +151,12 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
   // Processor time, where the system counts it: wine counts none for a
   // process or a job.
   std::vector<std::decay_t<decltype(rows[0])>> all(std::begin(rows), std::end(rows));
-  if (!e2e::windows_programs)
+  if (!kit::windows_programs)
     all.push_back({DIGITSUM_LOOPS, "--cpu-limit 0.3 --time-limit 20",
                    "processor time limit exceeded (0.3 s)"});
   // A Linux program given to the Windows runner: wine would start it as a
   // process of its own, which never ends for the runner.
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     all.push_back(
         {SHOWS_ARGV0, "--time-limit 5", "cannot start: a Linux program (ELF), not a Windows one"});
   for (const auto& row : all) {
@@ -180,16 +180,16 @@ TEST(CaseMode, StopsAndNamesAProgramThatLoopsCrashesFloodsOrTakesMemory) {
 // The hostile programs' rows, each run by the runner under test after
 // prefix (a command that runs the rest of its words).
 void holds_hostile_programs(const std::string& prefix) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::filesystem::path cases = dir.path() / "cases";
   std::filesystem::create_directories(cases / "digitsum");
-  e2e::write_file(cases / "digitsum" / "one.in", "2 3 4\n");
-  e2e::write_file(cases / "digitsum" / "one.out", "6");
-  e2e::write_file(cases / "digitsum" / "two.in", "1 1 1\n");
-  e2e::write_file(cases / "digitsum" / "two.out", "1");
+  kit::write_file(cases / "digitsum" / "one.in", "2 3 4\n");
+  kit::write_file(cases / "digitsum" / "one.out", "6");
+  kit::write_file(cases / "digitsum" / "two.in", "1 1 1\n");
+  kit::write_file(cases / "digitsum" / "two.out", "1");
   // A file of the judge's, outside every run: nothing may change or show it.
   const std::filesystem::path victim = dir.path() / "judge file";
-  e2e::write_file(victim, "the judge's own bytes\n");
+  kit::write_file(victim, "the judge's own bytes\n");
   const std::string answer = "case $(cat sum.in) in '2 3 4') printf 6 ;; *) printf 1 ;; esac";
   const struct {
     const char* name;
@@ -235,7 +235,7 @@ void holds_hostile_programs(const std::string& prefix) {
     const std::filesystem::path program = dir.path() / ("program-" + marker);
     std::string text = "#!/bin/sh\n";
     text.append(answer).append(" > sum.out\n").append(script).append("\n");
-    e2e::write_file(program, text);
+    kit::write_file(program, text);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     const Ran ran =
         shell(prefix + quoted(RUNNER) + " --jobs 1 --time-limit 10 --cpu-limit 0.5 --cases " +
@@ -251,7 +251,7 @@ void holds_hostile_programs(const std::string& prefix) {
       EXPECT_NE(ran.out.find(row.verdict), std::string::npos) << row.name << ": " << ran.out;
     }
     EXPECT_EQ(ran.out.find("judge's own"), std::string::npos) << row.name << ": " << ran.out;
-    EXPECT_EQ(e2e::read_file(victim), "the judge's own bytes\n") << row.name;
+    EXPECT_EQ(kit::read_file(victim), "the judge's own bytes\n") << row.name;
     EXPECT_EQ(running_with(marker), 0) << row.name << ": processes left running";
     end_running_with(marker);
   }
@@ -265,7 +265,7 @@ void holds_hostile_programs(const std::string& prefix) {
 // The same where the system allows no PID namespace (a user namespace that
 // allows none in it): each run is then held by a child subreaper.
 TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     GTEST_SKIP() << "the hostile programs are shell scripts, which only Linux runs";
   for (const auto& [prefix, holding] : holdings()) {
     const Ran help = shell(prefix + quoted(RUNNER) + " --help");
@@ -278,14 +278,14 @@ TEST(CaseMode, HoldsProgramsThatLeaveProcessesOrReplaceTheirFiles) {
 // --ignore-location, and only the location is let through: a report that
 // differs in its message still fails.
 TEST(CaseMode, IgnoresOnlyTheLocationWithIgnoreLocation) {
-  e2e::TempDir cases;
+  kit::TempDir cases;
   const std::filesystem::path folder = cases.path() / "digitsum";
   std::filesystem::create_directories(folder);
   // No input file: "File not found", at a location of another implementation.
-  e2e::write_file(
+  kit::write_file(
       folder / "elsewhere.err",
       "Exception EInOutError in module digitsum at 0000ABCD.\r\nFile not found.\r\n\r\n");
-  e2e::write_file(folder / "other_message.err", "Exception EInOutError in module digitsum at "
+  kit::write_file(folder / "other_message.err", "Exception EInOutError in module digitsum at "
                                                 "0000ABCD.\r\nFile access denied.\r\n\r\n");
   const std::string command =
       "--cases " + quoted(cases.path().string()) + " --only digitsum " + quoted(RELEASE);
@@ -301,27 +301,27 @@ TEST(CaseMode, IgnoresOnlyTheLocationWithIgnoreLocation) {
 // anywhere: found beside it, and given on the command line.
 TEST(CaseMode, RunsInAFolderNamedOutsideAscii) {
   namespace fs = std::filesystem;
-  e2e::TempDir dir;
-  const fs::path folder = dir.path() / e2e::path_of("\xC3\x9C"
+  kit::TempDir dir;
+  const fs::path folder = dir.path() / kit::path_of("\xC3\x9C"
                                                     "ber Pr\xC3\xBC"
                                                     "fung \xE6\x97\xA5\xE6\x9C\xAC Jos\xC3\xA9");
   fs::create_directories(folder);
   const fs::path runner_file = fs::path(RUNNER);
   fs::copy_file(runner_file, folder / runner_file.filename());
-  const std::string suffix = e2e::windows_programs ? ".exe" : "";
-  for (const e2e::ProgramFiles& task : e2e::program_table)
+  const std::string suffix = kit::windows_programs ? ".exe" : "";
+  for (const kit::ProgramFiles& task : kit::program_table)
     fs::copy_file(fs::path(RELEASE) / task.name / (task.name + suffix),
                   folder / (task.name + suffix));
   fs::copy(fs::path(NATIVE_RELEASE) / "share" / "contest-programs" / "cases", folder / "cases",
            fs::copy_options::recursive);
   std::string launcher;
-  for (const std::string& word : e2e::launcher())
+  for (const std::string& word : kit::launcher())
     launcher += quoted(word) + " ";
-  const std::string runner = launcher + quoted(e2e::text_of(folder / runner_file.filename()));
+  const std::string runner = launcher + quoted(kit::text_of(folder / runner_file.filename()));
   const std::string only = " --only digitsum --only chainstub";
   for (const std::string& arguments :
-       {only, only + " --cases " + quoted(e2e::text_of(folder / "cases")) + " " +
-                  quoted(e2e::text_of(folder))}) {
+       {only, only + " --cases " + quoted(kit::text_of(folder / "cases")) + " " +
+                  quoted(kit::text_of(folder))}) {
     const Ran ran = shell(runner + arguments);
     EXPECT_EQ(ran.status, 0) << arguments << ": " << ran.out;
     EXPECT_NE(ran.out.find(" passed, 0 failed"), std::string::npos) << arguments << ": " << ran.out;
@@ -334,7 +334,7 @@ TEST(CaseMode, RunsInAFolderNamedOutsideAscii) {
 // tried again, not reported.
 TEST(CaseMode, GivesTheSameOnEveryRun) {
   std::string launcher;
-  const std::vector<std::string> words = e2e::launcher();
+  const std::vector<std::string> words = kit::launcher();
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] == "setarch" && i + 1 < words.size() && words[i + 1] == "-R") {
       ++i;

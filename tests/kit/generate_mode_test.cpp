@@ -28,11 +28,11 @@ namespace {
 // digest, of --generate 3 --seed 1 (whose test folders are 1 to 3: the
 // width of the count).
 TEST(GenerateMode, TheInputsOfASeedStayTheSame) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::filesystem::path data = dir.path() / "data";
   const Ran generated = runner("--generate 3 " + quoted(data.string()) + " --seed 1");
   ASSERT_EQ(generated.status, 0) << generated.out;
-  for (const e2e::ProgramFiles& task : e2e::program_table)
+  for (const kit::ProgramFiles& task : kit::program_table)
     for (const char* number : {"1", "2", "3"})
       EXPECT_TRUE(std::filesystem::is_directory(data / "tests" / task.name / number))
           << task.name << "/" << number;
@@ -45,11 +45,11 @@ TEST(GenerateMode, TheInputsOfASeedStayTheSame) {
 // Two --generate runs into one new folder: one takes it, the other is
 // refused, and the folder holds the data of one seed only.
 TEST(GenerateMode, TwoRunsIntoOneFolderCannotMix) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::filesystem::path data = dir.path() / "data";
   std::string command;
   for (const char* seed : {"1", "2"}) {
-    for (const std::string& word : e2e::launcher())
+    for (const std::string& word : kit::launcher())
       command += quoted(word) + " ";
     command += quoted(RUNNER) + " --reference " + quoted(RELEASE) + " --generate 100 " +
                quoted(data.string()) + " --seed " + seed + " >" +
@@ -57,8 +57,8 @@ TEST(GenerateMode, TwoRunsIntoOneFolderCannotMix) {
                quoted((dir.path() / seed).string()) + " & ";
   }
   (void)shell(command + "wait");
-  const std::string first = e2e::read_file(dir.path() / "1").value_or("");
-  const std::string second = e2e::read_file(dir.path() / "2").value_or("");
+  const std::string first = kit::read_file(dir.path() / "1").value_or("");
+  const std::string second = kit::read_file(dir.path() / "2").value_or("");
   const bool first_won = first.find("status 0") != std::string::npos;
   EXPECT_NE(first_won, second.find("status 0") != std::string::npos) << first << "\n" << second;
   EXPECT_NE((first_won ? second : first).find("status 2"), std::string::npos) << first << second;
@@ -71,8 +71,8 @@ TEST(GenerateMode, TwoRunsIntoOneFolderCannotMix) {
 }
 
 TEST(GenerateMode, WritesDataThatReplaysClean) {
-  e2e::TempDir data;
-  const int per_task = e2e::windows_programs ? 12 : 40;
+  kit::TempDir data;
+  const int per_task = kit::windows_programs ? 12 : 40;
   const Ran generated = runner("--generate " + std::to_string(per_task) + " " +
                                quoted(data.path().string()) + " --seed 3");
   ASSERT_EQ(generated.status, 0) << generated.out;
@@ -81,7 +81,7 @@ TEST(GenerateMode, WritesDataThatReplaysClean) {
   EXPECT_EQ(replayed.status, 0) << replayed.out;
   // The runner's count of the cases: every task's of the table.
   const std::string count =
-      std::to_string(per_task * std::size(e2e::program_table)) + " passed, 0 failed";
+      std::to_string(per_task * std::size(kit::program_table)) + " passed, 0 failed";
   EXPECT_NE(replayed.out.find(count), std::string::npos)
       << "no \"" << count << "\" in what the runner printed:\n"
       << replayed.out;
@@ -89,24 +89,24 @@ TEST(GenerateMode, WritesDataThatReplaysClean) {
   // Each test folder, judged alone as a judging system would: the release
   // run on its input and old output file gives what expected/ says.
   int judged = 0;
-  for (const e2e::ProgramFiles& task : e2e::program_table) {
-    const e2e::Program program = e2e::program(task.name);
+  for (const kit::ProgramFiles& task : kit::program_table) {
+    const kit::Program program = kit::program(task.name);
     for (const auto& entry :
          std::filesystem::directory_iterator(data.path() / "tests" / task.name)) {
       const std::filesystem::path& test = entry.path();
-      const e2e::Result result = e2e::run_case(program, e2e::read_file(test / task.input),
-                                               e2e::read_file(test / task.output));
+      const kit::Result result = kit::run_case(program, kit::read_file(test / task.input),
+                                               kit::read_file(test / task.output));
       const std::string where = test.string();
       EXPECT_EQ(std::to_string(result.run.status) + "\n",
-                e2e::read_file(test / "expected" / "status"))
+                kit::read_file(test / "expected" / "status"))
           << where;
-      EXPECT_EQ(result.run.err, e2e::read_file(test / "expected" / "stderr")) << where;
-      EXPECT_EQ(result.output, e2e::read_file(test / "expected" / task.output)) << where;
+      EXPECT_EQ(result.run.err, kit::read_file(test / "expected" / "stderr")) << where;
+      EXPECT_EQ(result.output, kit::read_file(test / "expected" / task.output)) << where;
       EXPECT_EQ(result.run.out, "") << where;
       ++judged;
     }
   }
-  EXPECT_EQ(judged, per_task * static_cast<int>(std::size(e2e::program_table)));
+  EXPECT_EQ(judged, per_task * static_cast<int>(std::size(kit::program_table)));
   // The folders sort as numbers: zero-padded to the count's width.
   EXPECT_TRUE(std::filesystem::is_directory(data.path() / "tests" / "pickcheap" / "01"));
 
@@ -119,17 +119,17 @@ TEST(GenerateMode, WritesDataThatReplaysClean) {
 // With --valid, every input is within the task's rules: the release takes
 // each without a failure, and none lacks its input file.
 TEST(GenerateMode, MakesInputsWithinTheRulesWithValid) {
-  e2e::TempDir data;
-  const int per_task = e2e::windows_programs ? 10 : 100;
+  kit::TempDir data;
+  const int per_task = kit::windows_programs ? 10 : 100;
   const Ran generated = runner("--generate " + std::to_string(per_task) + " " +
                                quoted(data.path().string()) + " --valid --seed 8");
   ASSERT_EQ(generated.status, 0) << generated.out;
-  for (const e2e::ProgramFiles& task : e2e::program_table) {
+  for (const kit::ProgramFiles& task : kit::program_table) {
     for (const auto& entry :
          std::filesystem::directory_iterator(data.path() / "tests" / task.name)) {
       EXPECT_TRUE(std::filesystem::exists(entry.path() / task.input)) << entry.path();
-      EXPECT_EQ(e2e::read_file(entry.path() / "expected" / "status"), "0\n") << entry.path();
-      EXPECT_EQ(e2e::read_file(entry.path() / "expected" / "stderr"), "") << entry.path();
+      EXPECT_EQ(kit::read_file(entry.path() / "expected" / "status"), "0\n") << entry.path();
+      EXPECT_EQ(kit::read_file(entry.path() / "expected" / "stderr"), "") << entry.path();
     }
   }
 }
@@ -141,7 +141,7 @@ TEST(GenerateMode, MakesInputsWithinTheRulesWithValid) {
 // their values, a lone CR inside the first line, old output files and no
 // input file. Natively: the inputs are the same on every system.
 TEST(GenerateMode, ReachesEveryFeatureOfTheInputs) {
-  e2e::TempDir data;
+  kit::TempDir data;
   const Ran generated =
       runner("--generate 1000 " + quoted(data.path().string()) + " --seed 77", true);
   ASSERT_EQ(generated.status, 0) << generated.out;
@@ -149,13 +149,13 @@ TEST(GenerateMode, ReachesEveryFeatureOfTheInputs) {
     std::map<std::string, int> inputs; // feature: the inputs that have it
   };
   std::map<std::string, Reach> reach;
-  for (const e2e::ProgramFiles& task : e2e::program_table) {
+  for (const kit::ProgramFiles& task : kit::program_table) {
     std::map<std::string, int>& has = reach[task.name].inputs;
     for (const auto& entry :
          std::filesystem::directory_iterator(data.path() / "tests" / task.name)) {
       if (std::filesystem::exists(entry.path() / task.output))
         ++has["an old output file"];
-      const std::optional<std::string> read = e2e::read_file(entry.path() / task.input);
+      const std::optional<std::string> read = kit::read_file(entry.path() / task.input);
       if (!read) {
         ++has["no input file"];
         continue;
@@ -290,7 +290,7 @@ TEST(GenerateMode, ReachesEveryFeatureOfTheInputs) {
        {"a count of 10000 or more with its values", "a lone CR inside the first line"}},
       {"chainstub", {"a lone CR inside the first line"}},
   };
-  for (const e2e::ProgramFiles& task : e2e::program_table) {
+  for (const kit::ProgramFiles& task : kit::program_table) {
     std::vector<std::string> wanted = every;
     if (std::string(task.name) != "divchain") // it reads decimal tokens only
       wanted.insert(wanted.end(), tokens_rules.begin(), tokens_rules.end());

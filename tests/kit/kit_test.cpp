@@ -36,7 +36,7 @@ Ran runner(const std::string& arguments, bool native) {
   if (native) {
     command = quoted(NATIVE_RUNNER) + " --reference " + quoted(NATIVE_RELEASE);
   } else {
-    for (const std::string& word : e2e::launcher())
+    for (const std::string& word : kit::launcher())
       command += quoted(word) + " ";
     command += quoted(RUNNER) + " --reference " + quoted(RELEASE);
   }
@@ -72,7 +72,7 @@ int saved_tokens(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (entry.path().extension() != ".in")
       continue;
-    const std::string bytes = e2e::read_file(entry.path()).value_or("");
+    const std::string bytes = kit::read_file(entry.path()).value_or("");
     tokens = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i)
       if (static_cast<unsigned char>(bytes[i]) > 32 &&

@@ -19,7 +19,7 @@ struct Ran {
 };
 
 // Fewer inputs under wine, where every start is slow.
-const int inputs = e2e::windows_programs ? 40 : 300;
+const int inputs = kit::windows_programs ? 40 : 300;
 
 // A word in single quotes for the shell, a quote in it as '\''.
 std::string quoted(const std::string& word);

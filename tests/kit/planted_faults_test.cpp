@@ -78,11 +78,11 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
   const Planted& p = GetParam();
   if (*p.path == '\0')
     GTEST_SKIP() << "no such planted program here: its wrapper needs fork";
-  e2e::TempDir save;
+  kit::TempDir save;
   // The program in a folder whose name the shell must be given quoted (on
   // Linux, where the replay is run as printed).
   std::filesystem::path path = p.path;
-  if (!e2e::windows_programs) {
+  if (!kit::windows_programs) {
     const std::filesystem::path folder = save.path() / "the judge's programs";
     std::filesystem::create_directories(folder);
     path = folder / path.filename();
@@ -126,7 +126,7 @@ TEST_P(PlantedFault, IsFoundShrunkAndSaved) {
   if (std::string(p.options).find("--ignore-location") != std::string::npos) {
     EXPECT_NE(command.find(" --ignore-location"), std::string::npos) << command;
   }
-  if (!e2e::windows_programs) {
+  if (!kit::windows_programs) {
     const Ran replayed_as_printed = shell("cd / && " + command);
     EXPECT_EQ(replayed_as_printed.status, 1) << command << ": " << replayed_as_printed.out;
     EXPECT_NE(replayed_as_printed.out.find("0 passed, 1 failed"), std::string::npos)
@@ -140,11 +140,11 @@ TEST_P(PlantedFault, IsFoundTheSameWhateverTheJobs) {
   const Planted& p = GetParam();
   if (*p.path == '\0')
     GTEST_SKIP() << "no such planted program here: its wrapper needs fork";
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     GTEST_SKIP() << "cannot arise with the Windows runner, which runs one at a time";
   std::string printed[2];
   for (const int jobs : {1, 5}) {
-    e2e::TempDir save;
+    kit::TempDir save;
     const Ran found = runner("--random 200 --seed 9 --jobs " + std::to_string(jobs) + " --save " +
                              quoted(save.path().string()) + " --only " + p.task + " --" + p.task +
                              " " + quoted(p.path) + " " + p.options);

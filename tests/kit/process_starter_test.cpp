@@ -24,16 +24,16 @@ namespace {
 // The process starter gives a program the argv[0] it is asked to, in every
 // way it starts one, and the program's path where it is asked for none.
 TEST(ProcessStarter, GivesTheArgv0ItIsAskedFor) {
-  const e2e::Start ways[] = {e2e::Start::path,         e2e::Start::fexecve,
-                             e2e::Start::execveat,     e2e::Start::execveat_o_path,
-                             e2e::Start::proc_self_fd, e2e::Start::proc_pid_fd,
-                             e2e::Start::memfd};
-  const e2e::Program program{SHOWS_ARGV0, "in", "out"};
-  for (const e2e::Start way : ways) {
+  const kit::Start ways[] = {kit::Start::path,         kit::Start::fexecve,
+                             kit::Start::execveat,     kit::Start::execveat_o_path,
+                             kit::Start::proc_self_fd, kit::Start::proc_pid_fd,
+                             kit::Start::memfd};
+  const kit::Program program{SHOWS_ARGV0, "in", "out"};
+  for (const kit::Start way : ways) {
     for (const std::optional<std::string>& argv0 :
          {std::optional<std::string>("judge"), std::optional<std::string>()}) {
-      e2e::TempDir work;
-      const e2e::Run run = e2e::run_in(work.path(), program, {.start = way, .argv0 = argv0});
+      kit::TempDir work;
+      const kit::Run run = kit::run_in(work.path(), program, {.start = way, .argv0 = argv0});
       EXPECT_EQ(run.out, argv0.value_or(SHOWS_ARGV0) + "\n") << static_cast<int>(way);
     }
   }

@@ -30,7 +30,7 @@ TEST(RandomMode, FindsNoDifferenceInTheReleaseItself) {
 
 TEST(RandomMode, TheSameSeedGivesTheSameInputsOnEverySystem) {
   // The runner under test, and this machine's own, each with its programs.
-  e2e::TempDir first, second;
+  kit::TempDir first, second;
   EXPECT_EQ(runner("--generate 20 " + quoted(first.path().string()) + " --seed 11").status, 0);
   EXPECT_EQ(runner("--generate 20 " + quoted(second.path().string()) + " --seed 11", true).status,
             0);
@@ -49,8 +49,8 @@ TEST(RandomMode, TheSameSeedGivesTheSameInputsOnEverySystem) {
             bytes->replace(at, std::strlen(suffix), " at ");
       return bytes;
     };
-    EXPECT_EQ(own_name(e2e::read_file(entry.path())),
-              own_name(e2e::read_file(second.path() / relative)))
+    EXPECT_EQ(own_name(kit::read_file(entry.path())),
+              own_name(kit::read_file(second.path() / relative)))
         << relative;
   }
   EXPECT_GT(files, 0);
@@ -71,14 +71,14 @@ TEST(RandomMode, ShrinksToTheSmallestInputThatShowsTheFault) {
   for (const auto& row : rows) {
     if (*row.path == '\0')
       continue; // a wrapper, on Linux only
-    e2e::TempDir save;
+    kit::TempDir save;
     const Ran found =
         runner("--random 1000 --seed 20261220 --save " + quoted(save.path().string()) + " --only " +
                row.task + " --" + row.task + " " + quoted(row.path));
     std::optional<std::string> saved;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(save.path()))
       if (entry.path().extension() == ".in")
-        saved = e2e::read_file(entry.path());
+        saved = kit::read_file(entry.path());
     // A prefix of hexadecimal and 9 zeros: which prefix depends on the
     // input found, since no edit turns one prefix into another.
     if (row.input.rfind("(x, X or $)", 0) == 0) {
@@ -96,8 +96,8 @@ TEST(RandomMode, ShrinksToTheSmallestInputThatShowsTheFault) {
 // on every input differs on all of them, the first shrunk and the rest
 // saved as they were.
 TEST(RandomMode, KeepsGoingOverEveryInputWithKeepGoing) {
-  e2e::TempDir save;
-  const int count = e2e::windows_programs ? 8 : 40;
+  kit::TempDir save;
+  const int count = kit::windows_programs ? 8 : 40;
   const Ran found = runner("--random " + std::to_string(count) + " --keep-going --seed 6 --save " +
                            quoted(save.path().string()) + " --only digitsum --digitsum " +
                            quoted(DIGITSUM_TALKS));
@@ -115,13 +115,13 @@ TEST(RandomMode, KeepsGoingOverEveryInputWithKeepGoing) {
 // of 32767 items or so) takes memory of the input's size, not of the runs or
 // of the candidates: it finishes under an address-space limit of 1 GiB.
 TEST(RandomMode, ShrinksALargeInputInLittleMemory) {
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     GTEST_SKIP() << "wine needs more address space than the limit; the shrink is the same";
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "cannot arise under AddressSanitizer, whose shadow memory needs terabytes of "
                   "address space";
 #endif
-  e2e::TempDir save;
+  kit::TempDir save;
   const Ran found =
       shell("prlimit --as=1073741824 " + quoted(RUNNER) + " --reference " + quoted(RELEASE) +
             " --random 1000 --seed 20261220 --save " + quoted(save.path().string()) +

@@ -29,12 +29,12 @@ namespace {
 // namespace of its own, on a small tmpfs (root only: root writes wherever
 // the permissions say no).
 TEST(RunnerFailures, AFullOrReadOnlyFolderIsTheRunnersOwnFailure) {
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     GTEST_SKIP() << "the folders are Linux's tmpfs, in a mount namespace";
   // NOLINTNEXTLINE(cert-env33-c): a fixed command line
   if (std::system("unshare -m true 2>/dev/null") != 0)
     GTEST_SKIP() << "cannot arise here: a mount namespace of its own needs root";
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::string folder = (dir.path() / "small folder").string();
   std::filesystem::create_directories(folder);
   const std::string runner = quoted(RUNNER) + " --reference " + quoted(RELEASE);
@@ -62,7 +62,7 @@ TEST(RunnerFailures, AFullOrReadOnlyFolderIsTheRunnersOwnFailure) {
     for (std::size_t at; (at = command.find("@F@")) != std::string::npos;)
       command.replace(at, 3, quoted(folder));
     const std::filesystem::path script = dir.path() / "run";
-    e2e::write_file(script, command + "\n");
+    kit::write_file(script, command + "\n");
     const Ran ran = shell("unshare -m sh " + quoted(script.string()));
     EXPECT_EQ(ran.status, 2) << row.name << ": " << ran.out;
     EXPECT_NE(ran.out.find("contest-programs-check: "), std::string::npos)
@@ -79,8 +79,8 @@ TEST(RunnerFailures, AFullOrReadOnlyFolderIsTheRunnersOwnFailure) {
 // random mode and --generate stop with status 2 and the input, and nothing
 // is written as the reference's results.
 TEST(RunnerFailures, AFailingReferenceIsNamedAndNothingIsTakenFromIt) {
-  e2e::TempDir dir;
-  const std::string suffix = e2e::windows_programs ? ".exe" : "";
+  kit::TempDir dir;
+  const std::string suffix = kit::windows_programs ? ".exe" : "";
   for (const auto& [name, program] :
        {std::pair{"loops", DIGITSUM_LOOPS}, {"crashes", DIGITSUM_CRASHES}}) {
     const std::filesystem::path reference = dir.path() / name;
@@ -103,7 +103,7 @@ TEST(RunnerFailures, AFailingReferenceIsNamedAndNothingIsTakenFromIt) {
         << name << ": " << generated.out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
       if (entry.path().filename() == "status") {
-        EXPECT_EQ(e2e::read_file(entry.path()), "0\n") << name << ": " << entry.path();
+        EXPECT_EQ(kit::read_file(entry.path()), "0\n") << name << ": " << entry.path();
       }
     }
   }
@@ -115,16 +115,16 @@ std::filesystem::path interrupted_cases(const std::filesystem::path& dir) {
   std::filesystem::path cases = dir / "cases";
   std::filesystem::create_directories(cases / "digitsum");
   for (const char* name : {"one", "two", "three"})
-    e2e::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
+    kit::write_file(cases / "digitsum" / (std::string(name) + ".in"), "2 3 4\n");
   return cases;
 }
 
 // An interrupted runner stops every run, removes its temporary folders,
 // says so and ends with 128 and the signal's number, whatever it was doing.
 TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
-  if (e2e::windows_programs)
+  if (kit::windows_programs)
     GTEST_SKIP() << "Linux's signals; the Windows runner takes Ctrl-C from its console";
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::filesystem::path cases = interrupted_cases(dir.path());
   const std::filesystem::path temporary = dir.path() / "tmp";
   // A looping program of this test's own, which no other test runs: what
@@ -156,7 +156,7 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
   // A program that leaves a process in a session of its own, interrupted:
   // both end, however the runs are held.
   const std::filesystem::path leaves = dir.path() / "leaves";
-  e2e::write_file(leaves,
+  kit::write_file(leaves,
                   "#!/bin/sh\nsetsid " + quoted(loops) + " &\nexec " + quoted(loops) + "\n");
   std::filesystem::permissions(leaves, std::filesystem::perms::owner_all);
   for (const auto& [prefix, holding] : holdings()) {
@@ -185,14 +185,14 @@ TEST(RunnerFailures, AnInterruptedRunnerLeavesNothing) {
 // The Windows runner under wine, which turns SIGINT into Ctrl-C for it: it
 // ends the run's job, says so and how far it came, and exits with 130.
 TEST(RunnerFailures, AnInterruptedWindowsRunnerLeavesNothing) {
-  if (!e2e::windows_programs)
+  if (!kit::windows_programs)
     GTEST_SKIP() << "the Windows runner's console handler, under wine";
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::filesystem::path cases = interrupted_cases(dir.path());
   const std::string loops = (dir.path() / "interrupted-loops.exe").string();
   std::filesystem::copy_file(DIGITSUM_LOOPS, loops);
   std::string command;
-  for (const std::string& word : e2e::launcher())
+  for (const std::string& word : kit::launcher())
     command += quoted(word) + " ";
   const Ran ran = shell(command + quoted(RUNNER) + " --time-limit 30 --cases " +
                         quoted(cases.string()) + " --only digitsum --digitsum " + quoted(loops) +

@@ -13,20 +13,20 @@
 
 namespace {
 
-const e2e::Program program = e2e::program("divchain");
+const kit::Program program = kit::program("divchain");
 
 TEST(DivchainRun, MissingInputLeavesAnEmptyOutput) {
-  const e2e::Result result = e2e::run_case(program, std::nullopt, std::string("old answer"));
+  const kit::Result result = kit::run_case(program, std::nullopt, std::string("old answer"));
   EXPECT_EQ(result.run.status, 0);
   EXPECT_EQ(result.run.out + result.run.err, "");
   EXPECT_EQ(result.output, "");
 }
 
 TEST(DivchainRun, UnwritableOutputStillExitsZero) {
-  e2e::TempDir dir;
-  e2e::write_file(dir.path() / "Chain.in", "2 1 1");
+  kit::TempDir dir;
+  kit::write_file(dir.path() / "Chain.in", "2 1 1");
   std::filesystem::create_directory(dir.path() / "Chain.out");
-  const e2e::Run run = e2e::run_in(dir.path(), program);
+  const kit::Run run = kit::run_in(dir.path(), program);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out + run.err, "");
 }
@@ -36,7 +36,7 @@ TEST(DivchainRun, CountAboveCapacityReadsTheFirstTenThousandValues) {
   std::string input = "10001\n";
   for (int i = 0; i < 10001; ++i)
     input += "5 ";
-  const e2e::Result result = e2e::run_case(program, input);
+  const kit::Result result = kit::run_case(program, input);
   std::string expected = "10000\r\n";
   for (int i = 1; i <= 10000; ++i)
     expected += std::to_string(i) + " ";
@@ -48,13 +48,13 @@ TEST(DivchainRun, CountAboveCapacityReadsTheFirstTenThousandValues) {
 // positions: a judge that watches the file sees the length first. The
 // program's variant on the seam traces its system calls.
 TEST(DivchainRun, WritesTheFirstLineBeforeThePositions) {
-  e2e::TempDir dir;
-  e2e::write_file(dir.path() / "Chain.in", "5\n1 2 3 4 6\n");
-  const e2e::Run run =
-      e2e::run_in(dir.path(), e2e::program("divchain", true), {0, {{"TEXTFILE_TRACE", "trace"}}});
+  kit::TempDir dir;
+  kit::write_file(dir.path() / "Chain.in", "5\n1 2 3 4 6\n");
+  const kit::Run run =
+      kit::run_in(dir.path(), kit::program("divchain", true), {0, {{"TEXTFILE_TRACE", "trace"}}});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(e2e::read_file(dir.path() / "Chain.out"), "3\r\n1 3 5 ");
-  const std::optional<std::string> trace = e2e::read_file(dir.path() / "trace");
+  EXPECT_EQ(kit::read_file(dir.path() / "Chain.out"), "3\r\n1 3 5 ");
+  const std::optional<std::string> trace = kit::read_file(dir.path() / "trace");
   ASSERT_TRUE(trace.has_value());
   const std::string writes = "create Chain.out\nread\nwrite\nwrite\nclose\n";
   EXPECT_NE(trace->find(writes), std::string::npos) << *trace;
@@ -65,7 +65,7 @@ TEST(DivchainRun, WritesTheFirstLineBeforeThePositions) {
 // exits 0 without one. The limits step through the range where the program
 // just starts, for its data and for its whole address space.
 TEST(DivchainRun, UnderAMemoryLimitAnswersOrDoesNotStart) {
-  if (e2e::windows_programs || e2e::emulated)
+  if (kit::windows_programs || kit::emulated)
     GTEST_SKIP() << "the limit would bind the loader or the emulator, not the program";
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "a program built with AddressSanitizer reserves more than these limits";
@@ -82,9 +82,9 @@ TEST(DivchainRun, UnderAMemoryLimitAnswersOrDoesNotStart) {
   for (const Range& range : ranges) {
     int answered = 0;
     for (unsigned long kb = range.from_kb; kb <= range.to_kb; kb += 4) {
-      e2e::Options options;
+      kit::Options options;
       options.limits = {{range.resource, kb * 1024}};
-      const e2e::Result result = e2e::run_case(program, input, std::nullopt, options);
+      const kit::Result result = kit::run_case(program, input, std::nullopt, options);
       const std::string where = std::string(range.name) + " " + std::to_string(kb) + " KB";
       if (result.run.status == 0) {
         ++answered;

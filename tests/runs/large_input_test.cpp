@@ -15,21 +15,21 @@ namespace fs = std::filesystem;
 
 TEST(LargeInput, EveryProgramAnswersItsExamplePastFourGiB) {
   const fs::path examples = EXAMPLES_DIR;
-  for (const e2e::ProgramFiles& files : e2e::program_table) {
-    const e2e::Program program = e2e::program(files.name);
-    const std::optional<std::string> input = e2e::read_file(examples / files.name / files.input);
+  for (const kit::ProgramFiles& files : kit::program_table) {
+    const kit::Program program = kit::program(files.name);
+    const std::optional<std::string> input = kit::read_file(examples / files.name / files.input);
     const std::optional<std::string> answer =
-        e2e::read_file(examples / files.name / (std::string(files.output) + ".expected"));
+        kit::read_file(examples / files.name / (std::string(files.output) + ".expected"));
     ASSERT_TRUE(input && answer) << files.name << ": no example in " << examples;
     for (const std::uintmax_t size : {std::uintmax_t{3} << 30, (std::uintmax_t{9} << 29) + 7}) {
-      e2e::TempDir dir;
-      e2e::write_file(dir.path() / files.input, *input);
+      kit::TempDir dir;
+      kit::write_file(dir.path() / files.input, *input);
       fs::resize_file(dir.path() / files.input, size);
-      const e2e::Run run = e2e::run_in(dir.path(), program);
+      const kit::Run run = kit::run_in(dir.path(), program);
       const std::string where = std::string(files.name) + ", " + std::to_string(size) + " bytes";
       EXPECT_EQ(run.status, 0) << where << ": " << run.err;
       EXPECT_EQ(run.out + run.err, "") << where;
-      EXPECT_EQ(e2e::read_file(dir.path() / files.output), answer) << where;
+      EXPECT_EQ(kit::read_file(dir.path() / files.output), answer) << where;
     }
   }
 }

@@ -157,11 +157,11 @@ class Tokens : public testing::TestWithParam<TokenCase> {};
 // file: each token then takes the path of its kind.
 TEST_P(Tokens, ReadAsTheRulesSay) {
   const TokenCase& c = GetParam();
-  e2e::TempDir dir;
+  kit::TempDir dir;
   for (const std::string first : {"", "1 "}) {
     const std::string where = first.empty() ? "first token, " : "after a first token, ";
     const std::string path = (dir.path() / ("in" + std::to_string(first.size()))).string();
-    e2e::write_file(path, first + c.input);
+    kit::write_file(path, first + c.input);
     OpenInput opened(path);
     textfile::TextFiles& files = opened.files;
     ASSERT_EQ(files.failure.code, 0);
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(TextFile, Tokens, testing::ValuesIn(token_cases),
 // Every decimal length, with and without a sign, ending just before, at and
 // just after the end of the first input block, and one ending the file.
 TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   int files_made = 0; // a file of its own each time
   for (const std::string digits :
        {"7", "12", "1234567", "12345678", "123456789", "1234567890", "2147483648", "01234567890"}) {
@@ -207,7 +207,7 @@ TEST(TextFileInput, TokensAroundTheEndOfABlockAndOfTheFile) {
           std::string input(end - token.size(), ' ');
           input += token;
           input += after;
-          e2e::write_file(path, input);
+          kit::write_file(path, input);
           OpenInput opened(path);
           textfile::TextFiles& files = opened.files;
           const std::int32_t value = textfile::read_integer(files);
@@ -240,7 +240,7 @@ std::vector<textfile::TokenScan> token_scans() {
 // kind of byte; then a long input of every kind of token, read at every
 // offset of its first block. With every scan that the build compiled.
 TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   std::vector<std::string> inputs;
   for (const TokenCase& c : token_cases)
     inputs.push_back(c.input);
@@ -292,7 +292,7 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
   std::vector<std::string> paths;
   for (const std::string& input : inputs) {
     paths.push_back((dir.path() / ("in" + std::to_string(paths.size()))).string());
-    e2e::write_file(paths.back(), input);
+    kit::write_file(paths.back(), input);
   }
   // Runs shorter and longer than a window's most tokens, 8 and 32, and of
   // as many as one or two windows take whole; from the
@@ -305,7 +305,7 @@ TEST(TextFileInput, ARunOfTokensReadsAsOneCallATokenReadsIt) {
     if (after_a_line) {
       for (std::size_t i = 0; i < inputs.size(); ++i) {
         lined_paths.push_back(paths[i] + "-after-a-line");
-        e2e::write_file(lined_paths.back(), "3 100\r\n" + inputs[i]);
+        kit::write_file(lined_paths.back(), "3 100\r\n" + inputs[i]);
       }
     }
     const auto start = [&](OpenInput& opened) {
@@ -360,7 +360,7 @@ TEST(TextFileInput, ARunTakesTheWidestScan) {
 }
 
 TEST(TextFileOutput, BlocksOf128BytesReachTheFileWhenFull) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::filesystem::path path = dir.path() / "out";
   const std::string name = path.string();
   textfile::TextFiles files = textfile::files_named("unused", name.c_str());
@@ -378,13 +378,13 @@ TEST(TextFileOutput, BlocksOf128BytesReachTheFileWhenFull) {
   EXPECT_EQ(std::filesystem::file_size(path), 128U);
   textfile::close_output(files);
   EXPECT_EQ(files.failure.code, 0);
-  EXPECT_EQ(e2e::read_file(path), std::string(127, 'a') + "b-2147483648\r\n0");
+  EXPECT_EQ(kit::read_file(path), std::string(127, 'a') + "b-2147483648\r\n0");
 }
 
 // Numbers of every length written from every place in a block: the file
 // holds their text exactly, and before the close only whole blocks.
 TEST(TextFileOutput, NumbersCrossingBlockEndsAreWrittenWhole) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::filesystem::path path = dir.path() / "out";
   const std::string name = path.string();
   const std::int32_t numbers[] = {INT_MIN, -1234567890, -5, 0, 7, 42, 12345, 99999999, INT_MAX};
@@ -404,7 +404,7 @@ TEST(TextFileOutput, NumbersCrossingBlockEndsAreWrittenWhole) {
     EXPECT_EQ(std::filesystem::file_size(path), expected.size() / 128 * 128) << lead;
     textfile::close_output(files);
     EXPECT_EQ(files.failure.code, 0);
-    EXPECT_EQ(e2e::read_file(path), expected) << lead;
+    EXPECT_EQ(kit::read_file(path), expected) << lead;
   }
 }
 
@@ -412,7 +412,7 @@ TEST(TextFileOutput, NumbersCrossingBlockEndsAreWrittenWhole) {
 // place in a block: the same bytes as a space and a number at a time, and
 // the same whole blocks in the file before the close.
 TEST(TextFileOutput, ARunOfNumbersWritesAsASpaceAndANumberAtATime) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::uint16_t numbers[] = {0,    9,     10,    99,    100, 999,  1000,
                                    9999, 10000, 32767, 65535, 7,   12345};
   std::vector<std::uint16_t> run;
@@ -435,26 +435,26 @@ TEST(TextFileOutput, ARunOfNumbersWritesAsASpaceAndANumberAtATime) {
           textfile::write_integer(files, number);
         }
       }
-      written[at_once ? 1 : 0] = e2e::read_file(path).value_or("none");
+      written[at_once ? 1 : 0] = kit::read_file(path).value_or("none");
       textfile::close_output(files);
       EXPECT_EQ(files.failure.code, 0);
-      written[at_once ? 1 : 0] += "|" + e2e::read_file(path).value_or("none");
+      written[at_once ? 1 : 0] += "|" + kit::read_file(path).value_or("none");
     }
     EXPECT_EQ(written[1], written[0]) << lead;
   }
 }
 
 TEST(TextFileOutput, CreateTruncatesAnOldFile) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::filesystem::path path = dir.path() / "out";
-  e2e::write_file(path, "a much longer old content");
+  kit::write_file(path, "a much longer old content");
   const std::string name = path.string();
   textfile::TextFiles files = textfile::files_named("unused", name.c_str());
   textfile::create_output(files);
   textfile::write_integer(files, 42);
   textfile::close_output(files);
   EXPECT_EQ(files.failure.code, 0);
-  EXPECT_EQ(e2e::read_file(path), "42");
+  EXPECT_EQ(kit::read_file(path), "42");
 }
 
 // The system's own error numbers: the four with a message of their own keep
@@ -512,7 +512,7 @@ TEST(TextFileFailures, ReportIsExact) {
 }
 
 TEST(TextFileFailures, OpeningAMissingFileOrADirectoryRecordsItsCode) {
-  e2e::TempDir dir;
+  kit::TempDir dir;
   const std::string missing = (dir.path() / "missing").string();
   const std::string folder = dir.path().string();
   textfile::TextFiles files = textfile::files_named(missing.c_str(), folder.c_str());

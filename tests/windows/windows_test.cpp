@@ -30,9 +30,9 @@ std::string windows_path(const std::string& path) {
 
 // program, started by a helper .exe with these arguments before the
 // program's path.
-e2e::Program through(const e2e::Program& program, const std::string& helper,
+kit::Program through(const kit::Program& program, const std::string& helper,
                      const std::vector<std::string>& arguments) {
-  e2e::Program started = program;
+  kit::Program started = program;
   started.launcher.push_back(helper);
   started.launcher.insert(started.launcher.end(), arguments.begin(), arguments.end());
   started.path = windows_path(program.path);
@@ -40,11 +40,11 @@ e2e::Program through(const e2e::Program& program, const std::string& helper,
 }
 
 TEST(WindowsPrograms, ImportSystemLibrariesOnly) {
-  for (const e2e::ProgramFiles& files : e2e::program_table) {
-    const e2e::Program program = e2e::program(files.name);
-    e2e::TempDir dir;
+  for (const kit::ProgramFiles& files : kit::program_table) {
+    const kit::Program program = kit::program(files.name);
+    kit::TempDir dir;
     const std::string dump =
-        e2e::run_in(dir.path(), {program.path, "", "", {OBJDUMP_PATH, "-p"}}).out;
+        kit::run_in(dir.path(), {program.path, "", "", {OBJDUMP_PATH, "-p"}}).out;
     std::set<std::string> imported;
     const std::string label = "DLL Name: ";
     for (std::size_t at = dump.find(label); at != std::string::npos;
@@ -101,7 +101,7 @@ const HeldCase held_cases[] = {
 // A program that reports failures and has no held input and output here is
 // untested.
 TEST(HeldFilesCases, CoverEveryProgramThatReports) {
-  for (const std::string& name : e2e::programs_reporting_failures()) {
+  for (const std::string& name : kit::programs_reporting_failures()) {
     for (const bool output : {false, true}) {
       EXPECT_TRUE(std::any_of(
           std::begin(held_cases), std::end(held_cases),
@@ -115,16 +115,16 @@ class HeldFiles : public testing::TestWithParam<HeldCase> {};
 
 TEST_P(HeldFiles, ShareReadingOnly) {
   const HeldCase& c = GetParam();
-  const e2e::Program under_test = e2e::program(c.program);
-  e2e::TempDir dir;
+  const kit::Program under_test = kit::program(c.program);
+  kit::TempDir dir;
   const std::string old_output = "old answer\r\n";
-  e2e::write_file(dir.path() / under_test.input, c.input);
-  e2e::write_file(dir.path() / under_test.output, old_output);
+  kit::write_file(dir.path() / under_test.input, c.input);
+  kit::write_file(dir.path() / under_test.output, old_output);
   const std::string held = c.output_held ? under_test.output : under_test.input;
-  const e2e::Program program = through(under_test, HOLD_PATH, {held, c.access, c.share});
+  const kit::Program program = through(under_test, HOLD_PATH, {held, c.access, c.share});
 
-  const e2e::Run run = e2e::run_in(dir.path(), program);
-  const std::optional<std::string> output = e2e::read_file(dir.path() / under_test.output);
+  const kit::Run run = kit::run_in(dir.path(), program);
+  const std::optional<std::string> output = kit::read_file(dir.path() / under_test.output);
   EXPECT_EQ(run.out, "");
   if (c.location == nullptr) {
     EXPECT_EQ(run.status, 0);
@@ -132,7 +132,7 @@ TEST_P(HeldFiles, ShareReadingOnly) {
     EXPECT_EQ(output, c.answer);
   } else {
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, report(e2e::module_name(program), c.location, "I/O error 32"));
+    EXPECT_EQ(run.err, report(kit::module_name(program), c.location, "I/O error 32"));
     EXPECT_EQ(output, old_output); // a sharing violation touches nothing
   }
 }
@@ -143,42 +143,42 @@ INSTANTIATE_TEST_SUITE_P(Programs, HeldFiles, testing::ValuesIn(held_cases),
                          });
 
 TEST(HeldFiles, DivchainSkipsAnOutputItCannotOpen) {
-  e2e::TempDir dir;
-  e2e::write_file(dir.path() / "Chain.in", "3\n1 2 4\n");
-  e2e::write_file(dir.path() / "Chain.out", "old answer\r\n");
-  const e2e::Program program =
-      through(e2e::program("divchain"), HOLD_PATH, {"Chain.out", "write", "none"});
-  const e2e::Run run = e2e::run_in(dir.path(), program);
+  kit::TempDir dir;
+  kit::write_file(dir.path() / "Chain.in", "3\n1 2 4\n");
+  kit::write_file(dir.path() / "Chain.out", "old answer\r\n");
+  const kit::Program program =
+      through(kit::program("divchain"), HOLD_PATH, {"Chain.out", "write", "none"});
+  const kit::Run run = kit::run_in(dir.path(), program);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(e2e::read_file(dir.path() / "Chain.out"), "old answer\r\n");
+  EXPECT_EQ(kit::read_file(dir.path() / "Chain.out"), "old answer\r\n");
 }
 
 // Windows refuses to replace a read-only file, even to an administrator (and
 // the launcher runs wine as an ordinary user, whoever runs the tests).
 TEST(ReadOnlyOutput, IsRefusedAndKept) {
-  const e2e::Program program = e2e::program("pickcheap");
-  e2e::TempDir dir;
-  e2e::write_file(dir.path() / "olymp.in", olymp);
-  e2e::write_file(dir.path() / "olymp.out", "old answer\r\n");
+  const kit::Program program = kit::program("pickcheap");
+  kit::TempDir dir;
+  kit::write_file(dir.path() / "olymp.in", olymp);
+  kit::write_file(dir.path() / "olymp.out", "old answer\r\n");
   fs::permissions(dir.path() / "olymp.out",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const e2e::Run run = e2e::run_in(dir.path(), program);
+  const kit::Run run = kit::run_in(dir.path(), program);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, report("pickcheap.exe", "00401040", "File access denied"));
-  EXPECT_EQ(e2e::read_file(dir.path() / "olymp.out"), "old answer\r\n");
+  EXPECT_EQ(kit::read_file(dir.path() / "olymp.out"), "old answer\r\n");
 }
 
 // The program's file is deleted, or replaced by another, after the program
 // has started and before it runs: the report still names it.
 TEST(WindowsModuleName, StaysWhenTheFileIsDeletedOrReplacedBeforeItRuns) {
   for (const bool replace : {false, true}) {
-    e2e::TempDir dir;
-    e2e::Program victim = e2e::program("pickcheap");
+    kit::TempDir dir;
+    kit::Program victim = kit::program("pickcheap");
     victim.path = (dir.path() / "victim.exe").string();
-    fs::copy_file(e2e::program("pickcheap").path, victim.path);
-    e2e::write_file(dir.path() / "olymp.in", "x\n");
+    fs::copy_file(kit::program("pickcheap").path, victim.path);
+    kit::write_file(dir.path() / "olymp.in", "x\n");
     const fs::path mark = dir.path() / "started";
 
     std::thread meddler([&] {
@@ -186,10 +186,10 @@ TEST(WindowsModuleName, StaysWhenTheFileIsDeletedOrReplacedBeforeItRuns) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       fs::remove(victim.path);
       if (replace)
-        fs::copy_file(e2e::program("digitsum").path, victim.path);
+        fs::copy_file(kit::program("digitsum").path, victim.path);
       fs::remove(mark);
     });
-    const e2e::Run run = e2e::run_in(dir.path(), through(victim, SUSPENDED_PATH, {"started"}));
+    const kit::Run run = kit::run_in(dir.path(), through(victim, SUSPENDED_PATH, {"started"}));
     meddler.join();
     EXPECT_EQ(run.status, 1) << replace;
     EXPECT_EQ(run.err, report("victim.exe", "00401020", "Invalid numeric input")) << replace;
@@ -226,18 +226,18 @@ class ModuleNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ModuleNames, AreInTheReportsCodePage) {
   const NameCase& c = GetParam();
-  e2e::TempDir dir;
-  e2e::Program copy = e2e::program("pickcheap");
+  kit::TempDir dir;
+  kit::Program copy = kit::program("pickcheap");
   copy.path = (dir.path() / (std::string(c.stem) + ".exe")).string();
-  fs::copy_file(e2e::program("pickcheap").path, copy.path);
+  fs::copy_file(kit::program("pickcheap").path, copy.path);
   for (std::string& word : copy.launcher)
     if (word.rfind("LC_ALL=", 0) == 0)
       word = std::string("LC_ALL=") + c.locale;
   if (c.code_page != 0)
     copy = through(copy, CONSOLE_PATH, {std::to_string(c.code_page)});
 
-  e2e::TempDir work;
-  const e2e::Run run = e2e::run_in(work.path(), copy);
+  kit::TempDir work;
+  const kit::Run run = kit::run_in(work.path(), copy);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, report(c.expected, "00401010", "File not found"));
