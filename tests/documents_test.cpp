@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,24 +241,73 @@ std::vector<std::string> rule_table_problems(const std::string& document,
 // wrong, as "FILE: four programs (5)".
 std::vector<std::string> wrong_counts(const std::string& name, const std::string& text,
                                       int programs, int checking) {
-  static const char* const words[] = {"one",   "two",   "three", "four", "five",   "six",
-                                      "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
-  // A count of all of them follows "the", "all", a sentence's or a
-  // paragraph's end ("times two programs" counts something else); one of
-  // the checking ones stands anywhere.
-  static const std::regex phrase(
-      R"((?:(^|\.\s+|\s\s|\bthe |\ball )(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)((?: small batch)?( checking)? (?:programs|tasks))\b|\b(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)( of them share| that share)\b))",
-      std::regex::icase);
+  static const char* const numbers[] = {"one",   "two",   "three", "four", "five",   "six",
+                                        "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
+  // The words of the text (runs of letters and hyphens), each with where it
+  // starts and ends.
+  struct Word {
+    std::string lowered;
+    std::size_t from, to;
+  };
+  std::vector<Word> words;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto letter = [&](std::size_t at) {
+      return std::isalpha(static_cast<unsigned char>(text[at])) != 0 || text[at] == '-';
+    };
+    if (!letter(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && letter(end))
+      ++end;
+    words.push_back({lower(text.substr(i, end - i)), i, end});
+    i = end;
+  }
+  // Whether the words from k on are these, one space apart.
+  const auto followed_by = [&](std::size_t k, std::initializer_list<const char*> phrase) {
+    for (const char* expected : phrase) {
+      if (k >= words.size() || words[k].lowered != expected ||
+          (k > 0 && text.substr(words[k - 1].to, words[k].from - words[k - 1].to) != " "))
+        return false;
+      ++k;
+    }
+    return true;
+  };
   std::vector<std::string> wrong;
-  for (std::sregex_iterator match(text.begin(), text.end(), phrase), end; match != end; ++match) {
-    const bool all = (*match)[2].matched && !(*match)[4].matched;
-    const std::string word = lower((*match)[(*match)[2].matched ? 2 : 5].str());
-    const long count = std::find(std::begin(words), std::end(words), word) - std::begin(words) + 1;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const auto number = std::find(std::begin(numbers), std::end(numbers), words[k].lowered);
+    if (number == std::end(numbers))
+      continue;
+    const long count = number - std::begin(numbers) + 1;
+    // A count of all of them follows "the", "all", a sentence's or a
+    // paragraph's end ("times two programs" counts something else); one of
+    // the checking ones stands anywhere.
+    const std::string before = text.substr(0, words[k].from);
+    const bool opens = before.find_first_not_of(' ') == std::string::npos ||
+                       before.ends_with(". ") || before.ends_with("  ") ||
+                       (k > 0 && (words[k - 1].lowered == "the" || words[k - 1].lowered == "all") &&
+                        before.ends_with(" "));
+    std::size_t length = 0;
+    bool all = false;
+    for (const auto& [phrase, of_all] :
+         {std::pair{std::initializer_list<const char*>{"small", "batch", "programs"}, true},
+          std::pair{std::initializer_list<const char*>{"programs"}, true},
+          std::pair{std::initializer_list<const char*>{"tasks"}, true},
+          std::pair{std::initializer_list<const char*>{"checking", "programs"}, false},
+          std::pair{std::initializer_list<const char*>{"of", "them", "share"}, false},
+          std::pair{std::initializer_list<const char*>{"that", "share"}, false}})
+      if (length == 0 && (opens || !of_all) && followed_by(k + 1, phrase)) {
+        length = phrase.size();
+        all = of_all;
+      }
+    if (length == 0)
+      continue;
     const int meant = all ? programs : checking;
     if (count != meant)
-      wrong.push_back(name + ": " + (*match)[(*match)[2].matched ? 2 : 5].str() +
-                      (*match)[(*match)[2].matched ? 3 : 6].str() + " (" + std::to_string(meant) +
-                      ")");
+      wrong.push_back(name + ": " +
+                      text.substr(words[k].from, words[k + length].to - words[k].from) + " (" +
+                      std::to_string(meant) + ")");
   }
   return wrong;
 }

@@ -849,6 +849,9 @@ void end_runs_when_interrupted(std::string (*report)()) {
     int signal = 0;
     while (::sigwait(&set, &signal) != 0) {
     }
+    // How far the work came, taken before the runs are ended: a run ended
+    // by the interruption is not one done.
+    const std::string said = report();
     {
       // The lock is kept: no run is added after this.
       running_lock.lock();
@@ -873,7 +876,7 @@ void end_runs_when_interrupted(std::string (*report)()) {
                        "contest-programs-check: interrupted by %s: every run stopped, %zu "
                        "temporary folder%s removed\n",
                        signal_name(signal).c_str(), removed, removed == 1 ? "" : "s");
-    if (const std::string said = report(); !said.empty())
+    if (!said.empty())
       (void)std::fprintf(stderr, "contest-programs-check: %s\n", said.c_str());
     (void)std::fflush(stderr);
     ::_exit(128 + signal);

@@ -70,6 +70,9 @@ std::string (*interrupted_report)() = nullptr;
 BOOL WINAPI interrupted(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
     return FALSE;
+  // How far the work came, taken before the runs are ended: a run ended by
+  // the interruption is not one done.
+  const std::string said = interrupted_report();
   running_lock.lock(); // kept: no run starts after this
   if (running_job != nullptr)
     (void)::TerminateJobObject(running_job, 1);
@@ -82,7 +85,7 @@ BOOL WINAPI interrupted(DWORD event) {
                      : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
                                                  : "the console's closing",
                      static_cast<unsigned>(removed), removed == 1 ? "" : "s");
-  if (const std::string said = interrupted_report(); !said.empty())
+  if (!said.empty())
     (void)std::fprintf(stderr, "contest-programs-check: %s\n", said.c_str());
   (void)std::fflush(stderr);
   ::ExitProcess(130);
