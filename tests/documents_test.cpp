@@ -264,14 +264,25 @@ std::vector<std::string> wrong_counts(const std::string& name, const std::string
     words.push_back({lower(text.substr(i, end - i)), i, end});
     i = end;
   }
-  // Whether the words from k on are these, one space apart.
-  const auto followed_by = [&](std::size_t k, std::initializer_list<const char*> phrase) {
-    for (const char* expected : phrase) {
-      if (k >= words.size() || words[k].lowered != expected ||
-          (k > 0 && text.substr(words[k - 1].to, words[k].from - words[k - 1].to) != " "))
+  // The phrases that give a count: of all the programs, or of the checking
+  // ones.
+  struct Phrase {
+    const char* words[3];
+    std::size_t size;
+    bool of_all;
+  };
+  static const Phrase phrases[] = {{{"small", "batch", "programs"}, 3, true},
+                                   {{"programs"}, 1, true},
+                                   {{"tasks"}, 1, true},
+                                   {{"checking", "programs"}, 2, false},
+                                   {{"of", "them", "share"}, 3, false},
+                                   {{"that", "share"}, 2, false}};
+  // Whether the words from k on are the phrase's, one space apart.
+  const auto followed_by = [&](std::size_t k, const Phrase& phrase) {
+    for (std::size_t p = 0; p < phrase.size; ++p, ++k)
+      if (k >= words.size() || words[k].lowered != phrase.words[p] ||
+          text.substr(words[k - 1].to, words[k].from - words[k - 1].to) != " ")
         return false;
-      ++k;
-    }
     return true;
   };
   std::vector<std::string> wrong;
@@ -290,16 +301,10 @@ std::vector<std::string> wrong_counts(const std::string& name, const std::string
                         before.ends_with(" "));
     std::size_t length = 0;
     bool all = false;
-    for (const auto& [phrase, of_all] :
-         {std::pair{std::initializer_list<const char*>{"small", "batch", "programs"}, true},
-          std::pair{std::initializer_list<const char*>{"programs"}, true},
-          std::pair{std::initializer_list<const char*>{"tasks"}, true},
-          std::pair{std::initializer_list<const char*>{"checking", "programs"}, false},
-          std::pair{std::initializer_list<const char*>{"of", "them", "share"}, false},
-          std::pair{std::initializer_list<const char*>{"that", "share"}, false}})
-      if (length == 0 && (opens || !of_all) && followed_by(k + 1, phrase)) {
-        length = phrase.size();
-        all = of_all;
+    for (const Phrase& phrase : phrases)
+      if (length == 0 && (opens || !phrase.of_all) && followed_by(k + 1, phrase)) {
+        length = phrase.size;
+        all = phrase.of_all;
       }
     if (length == 0)
       continue;
