@@ -287,7 +287,7 @@ std::vector<std::string> wrong_counts(const std::string& name, const std::string
   };
   std::vector<std::string> wrong;
   for (std::size_t k = 0; k < words.size(); ++k) {
-    const auto number = std::find(std::begin(numbers), std::end(numbers), words[k].lowered);
+    const auto* const number = std::find(std::begin(numbers), std::end(numbers), words[k].lowered);
     if (number == std::end(numbers))
       continue;
     const long count = number - std::begin(numbers) + 1;
