@@ -32,6 +32,7 @@
 // difference was found), 1 otherwise, 2 for a wrong command line, a
 // reference that fails, or a failure of the runner's own files.
 #include "modes.hpp"
+#include "options.hpp"
 #include "support/run_program.hpp"
 
 #include <algorithm>
@@ -93,6 +94,21 @@ int usage(const std::string& problem) {
   return 2;
 }
 
+// One line of --help: the words, padded to the column of what it says, and
+// each line of what it says.
+void help_line(const std::string& words, const std::string& said) {
+  std::string line = "  " + words;
+  line.resize(std::max<std::size_t>(line.size() + 1, 21), ' ');
+  for (std::size_t at = 0;;) {
+    const std::size_t end = said.find('\n', at);
+    std::cout << line << said.substr(at, end - at) << "\n";
+    if (end == std::string::npos)
+      return;
+    at = end + 1;
+    line = std::string(21, ' ');
+  }
+}
+
 int help() {
   print_usage(std::cout);
   std::cout << "\n"
@@ -100,49 +116,19 @@ int help() {
             << task_names()
             << " against the case files,\n"
                "or against this release's programs on random inputs, or writes test data.\n"
-               "\n"
-               "  PROGRAMS_DIR       the programs under test: TASK, TASK.exe or TASK.wasm, there\n"
-               "                     or in a folder TASK (default: this release's own)\n"
-               "  --TASK PATH        the program under test of TASK\n"
-               "  --cases DIR        the case files (default: those of this release)\n"
-               "  --only TASK        only TASK; several for several (default: every task)\n"
-               "  --random N         N random inputs a task through the programs under test and\n"
-               "                     the reference; the first difference shrunk, printed, saved\n"
-               "  --seed S           the seed of --random and --generate (default: the time)\n"
-               "  --shrink-runs N    the most runs of a shrink; one stopped there prints and\n"
-               "                     saves what it has (default: 5000)\n"
-               "  --save DIR         where --random saves what it found (default: found)\n"
-               "  --keep-going       --random runs every input after a task's first difference,\n"
-               "                     says how many differed and saves them (default: it stops)\n"
-               "  --generate N DIR   N random inputs a task with the reference's results, as case\n"
-               "                     files and as a judge's test folders, in DIR (new or empty)\n"
-               "  --valid            only inputs within the tasks' rules for --random and\n"
-               "                     --generate (default: any input, outside the rules too)\n"
-               "  --ignore-location  failure reports that differ only in their location are\n"
-               "                     the same (default: the location is compared)\n"
-               "  --reference DIR    the programs that --random and --generate take as right\n"
-               "                     (default: this release's own)\n"
-               "  --time-limit S     the wall time of each run, in seconds, fractions too; a run\n"
-               "                     past it is stopped with all it started (default: 30)\n"
-               "  --cpu-limit S      the processor time of each run, its every process together,\n"
-               "                     in seconds, fractions too; a run past it is stopped\n"
-               "                     (default: none; the same verdicts however loaded the\n"
-               "                     machine, with --time-limit as the guard against sleeping)\n"
-               "  --output-limit B   the most bytes of each file a run writes (its output file,\n"
-               "                     standard output and error), and of the files in its\n"
-               "                     folder together; a run that writes more is stopped\n"
-               "                     (default: 16777216)\n"
-               "  --memory-limit M   the peak memory of each run in MiB (resident on Linux),\n"
-               "                     watched as it runs; a run past it is stopped (default:\n"
-               "                     none)\n"
-               "  --jobs N           runs at a time (default: as many as this system runs at\n"
-               "                     once, "
-            << kit::processors()
-            << " here); the\n"
-               "                     results and all it prints are the same for every N\n"
-               "  --help             this text\n"
-               "  -- LAUNCHER ...    the command that starts each program under test\n"
-               "\n"
+               "\n";
+  help_line("PROGRAMS_DIR", "the programs under test: TASK, TASK.exe or TASK.wasm, there\n"
+                            "or in a folder TASK (default: this release's own)");
+  help_line("--TASK PATH", "the program under test of TASK");
+  for (const kit::Option& option : kit::options) {
+    std::string said = option.help;
+    const std::string processors = "{processors}";
+    if (const std::size_t at = said.find(processors); at != std::string::npos)
+      said.replace(at, processors.size(), std::to_string(kit::processors()));
+    help_line(std::string(option.name) + (*option.value != '\0' ? " " : "") + option.value, said);
+  }
+  help_line("-- LAUNCHER ...", "the command that starts each program under test");
+  std::cout << "\n"
                "Exit status: 0 when every case passed or no difference was found, 1 otherwise,\n"
                "2 for a wrong command line, a missing program or case folder, a reference that\n"
                "fails, or a file or folder of the runner's own that cannot be written.\n"
@@ -285,11 +271,10 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
-    static const std::set<std::string> options = {
-        "--cases",     "--only",        "--random",      "--seed",         "--save",
-        "--reference", "--generate",    "--time-limit",  "--output-limit", "--cpu-limit",
-        "--jobs",      "--shrink-runs", "--memory-limit"};
-    if (!task_path && !options.contains(word))
+    const auto* const option =
+        std::find_if(std::begin(kit::options), std::end(kit::options),
+                     [&](const kit::Option& o) { return word == o.name && *o.value != '\0'; });
+    if (!task_path && option == std::end(kit::options))
       return usage("no option " + word);
     if (i + 1 == count)
       return usage(word + " needs a value");

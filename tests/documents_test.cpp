@@ -3,6 +3,7 @@
 // file) reaches a heading of that file, with the anchor that a Markdown
 // renderer gives it. And the failure messages that README.md lists are
 // those of the manual page contest-programs(7), the reference.
+#include "options.hpp"
 #include "program_table.hpp"
 #include "support/files.hpp"
 
@@ -317,7 +318,48 @@ std::vector<std::string> wrong_counts(const std::string& name, const std::string
   return wrong;
 }
 
+// The options that a manual page's OPTIONS section gives, each as the
+// first word of the line after a .TP, roff's \- made -.
+std::vector<std::string> manual_options(const std::string& page) {
+  std::vector<std::string> names;
+  bool in_options = false, after_tp = false;
+  for (const std::string& line : lines_of(page)) {
+    if (line.rfind(".SH", 0) == 0) {
+      in_options = line == ".SH OPTIONS";
+      continue;
+    }
+    if (in_options && after_tp && (line.rfind(".BI ", 0) == 0 || line.rfind(".B ", 0) == 0)) {
+      std::string word = line.substr(line.find(' ') + 1);
+      word = word.substr(0, word.find(' '));
+      for (std::size_t at; (at = word.find("\\-")) != std::string::npos;)
+        word.erase(at, 1);
+      names.push_back(word);
+    }
+    after_tp = in_options && line == ".TP";
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 } // namespace
+
+// The runner's options as its table has them (--help prints it, the
+// command line is read by it) are those of its manual page.
+TEST(RunnerOptions, AreTheManualPagesOptions) {
+  std::vector<std::string> table;
+  for (const kit::Option& option : kit::options)
+    table.emplace_back(option.name);
+  std::sort(table.begin(), table.end());
+  EXPECT_EQ(manual_options(kit::read_file(source_dir / "man" / "contest-programs-check.1").value()),
+            table);
+}
+
+TEST(RunnerOptions, AreFoundInAManualPage) {
+  EXPECT_EQ(manual_options(".TH X 1\n.SH SYNOPSIS\n.TP\n.B \\-\\-not\n.SH OPTIONS\n.TP\n"
+                           ".BI \\-\\-cases \" dir\"\nThe cases, with\n.B \\-\\-only\n.TP\n"
+                           ".B \\-\\-keep\\-going\nOn.\n.SH EXIT STATUS\n.TP\n.B 0\n"),
+            (std::vector<std::string>{"--cases", "--keep-going"}));
+}
 
 TEST(ProgramCounts, AreTheTablesInEveryDocument) {
   int programs = 0;
