@@ -17,7 +17,9 @@ debian_builds='set -e
 umask 022
 cd /build
 for architecture in "$@"; do
-  options="-us -uc -B -Jauto"
+  # As many jobs as the processors that the build may use (-Jauto counts
+  # every processor of the machine, those it may not use too).
+  options="-us -uc -B -J$(nproc)"
   [ "$architecture" = "$(dpkg --print-architecture)" ] ||
     options="$options -a $architecture -Pcross,nocheck"
   rm -rf tree
