@@ -337,9 +337,13 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
         run.ended = "output limit exceeded (file " + program.output + ")";
       if (run.ended.empty())
         run.ended = streams_past(out, err);
+      // The folder's files together; the output file alone where it grew
+      // past the limit since it was looked at.
       if (run.ended.empty() && options.output_limit > 0 &&
           folder_bytes(dir, program.input) > options.output_limit)
-        run.ended = std::string("output limit exceeded (") + every_file + ")";
+        run.ended = size_of(dir / program.output) > options.output_limit
+                        ? "output limit exceeded (file " + program.output + ")"
+                        : std::string("output limit exceeded (") + every_file + ")";
       if (ended && run.ended.empty())
         break;
       if (run.ended.empty() && options.time_limit > 0 &&
