@@ -10,17 +10,11 @@
 
 namespace {
 
-// Where each check stands, as the failure report shows it: 0040P0C0, P the
-// program (1 pickcheap, 2 digitsum, 3 chainstub), C the check, from 1 in
-// the order of the procedure below. The comments are the manual page's
-// table of the checks.
+// Where each check stands, as the failure report shows it (checks.def).
 enum Check : std::uint32_t {
-  after_open = 0x00403010,   // opening chain.in
-  after_count = 0x00403020,  // reading the count and skipping the rest of its line
-  after_value = 0x00403030,  // reading a value
-  after_create = 0x00403040, // creating chain.out
-  after_write = 0x00403050,  // writing 0 and flushing chain.out
-  after_close = 0x00403060,  // closing chain.out
+#define CHECK(name, location, what) name = location,
+#include "checks.def"
+#undef CHECK
 };
 
 textfile::TextFiles files = textfile::files_named("chain.in", "chain.out");

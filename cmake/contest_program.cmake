@@ -165,18 +165,21 @@ function(roff_names variable section)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-# contest_manual_pages(TAGS): the manual pages of man/ for this build, in
-# its man/: NAME.1 of every program, contest-programs-check.1 where the
-# runner is built (not for WASI), and contest-programs.7, as the archive
-# that TAGS describes needs them (packaging/select: the paths and commands
-# of its system in the examples). Each carries the date of
-# the newest entry of debian/changelog, so that a release changes that one
-# place, a SEE ALSO of every other page, and where it lists programs, the
-# table's: @checking_programs@ (those that report failures), @tasks@ (every
-# program); a program's page that reports failures, its @checks@: the
-# locations of its checks as its main.cpp lists them, each with the comment
-# that says what it checks.
-function(contest_manual_pages tags)
+# contest_manual_pages(): the manual pages of man/ as this build installs
+# them, in its man/: NAME.1 of every program, contest-programs-check.1 where
+# the runner is built (not for WASI), and contest-programs.7. Each source is
+# a page as it stands; the build
+#   - dates it by the newest entry of debian/changelog and gives it the
+#     project's version, so that a release changes those two places only;
+#   - sets its register "windows" to 1 on Windows, whose paths and commands
+#     the examples then show;
+#   - puts in place of each line ".\" @NAME@" what is made for it: see_also
+#     (every other page), tasks (every program, in bold), checking_programs
+#     (those that report failures) and, in the page of a program that
+#     reports failures, failure_report: man/failure-report.in with the
+#     program's name, output file and the table of its checks, which its
+#     checks.def declares.
+function(contest_manual_pages)
   contest_programs(programs)
   set(reporting "")
   foreach(program IN LISTS programs)
@@ -211,12 +214,28 @@ function(contest_manual_pages tags)
     endif()
   endforeach()
   set(manual_date ${year}-${month}-${day})
+  if(WIN32)
+    set(windows 1)
+  else()
+    set(windows 0)
+  endif()
 
-  roff_names(checking_programs 1 ${reporting})
+  roff_names(made_checking_programs 1 ${reporting})
   # "(a, b, c)", in bold but for the punctuation.
-  list(JOIN programs " ,\n.BR " tasks)
-  set(tasks ".RB ( ${tasks} )")
+  list(JOIN programs " ,\n.BR " made_tasks)
+  set(made_tasks ".RB ( ${made_tasks} )")
+  file(READ ${PROJECT_SOURCE_DIR}/man/failure-report.in failure_report_template)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/man/failure-report.in)
   foreach(page IN LISTS pages)
+    set(source ${PROJECT_SOURCE_DIR}/man/${page})
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "no man/${page}: every program has its manual page (doc/building.md, "
+        "\"Adding a program\", step 2)")
+    endif()
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} text)
+
     set(others "")
     foreach(other IN LISTS pages)
       if(NOT other STREQUAL page)
@@ -226,38 +245,76 @@ function(contest_manual_pages tags)
         string(APPEND others ".BR ${name} (${section}),\n")
       endif()
     endforeach()
-    string(REGEX REPLACE ",\n$" "" see_also "${others}")
-    set(checks "")
+    string(REGEX REPLACE ",\n$" "" made_see_also "${others}")
+    set(made_failure_report "")
     string(REGEX REPLACE "\\.1$" "" program ${page})
     if(program IN_LIST reporting)
       contest_program(${program} p)
-      # Each enumerator of its checks, the last one too (with or without its
-      # comma), with the comment that the page takes.
-      file(STRINGS ${p_dir}/main.cpp enumerators REGEX "^  [a-z_]+ = 0x[0-9A-Fa-f]+")
-      file(STRINGS ${p_dir}/main.cpp lines REGEX "^  [a-z_]+ = 0x[0-9A-F]+,? +// ")
-      list(LENGTH enumerators declared)
-      list(LENGTH lines described)
-      if(NOT declared EQUAL described)
-        message(FATAL_ERROR "${p_dir}/main.cpp: ${declared} checks, ${described} of them as "
-          "\"NAME = 0xLOCATION, // what it checks\" (upper-case hexadecimal digits), which the "
-          "manual page's table takes")
-      endif()
-      foreach(line IN LISTS lines)
-        string(REGEX REPLACE "^  [a-z_]+ = 0x([0-9A-F]+),? +// (.*)$" ".TP\n.B \\1\n\\2\n" row "${line}")
-        string(APPEND checks "${row}")
-      endforeach()
-      if(checks STREQUAL "")
-        message(FATAL_ERROR "${p_dir}/main.cpp: no checks \"NAME = 0xLOCATION, // what it checks\"")
-      endif()
-      set(checks ".RS\n${checks}.RE\n.PP")
+      contest_checks(${p_dir}/checks.def checks)
+      set(name ${program})
+      set(output ${p_output})
+      string(CONFIGURE "${failure_report_template}" made_failure_report @ONLY)
+      # The template's own comment stays in the source.
+      string(REGEX REPLACE "^(\\.\\\\\"[^\n]*\n)+" "" made_failure_report "${made_failure_report}")
+      string(REGEX REPLACE "\n$" "" made_failure_report "${made_failure_report}")
     endif()
-    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/man/${page})
-      message(FATAL_ERROR "no man/${page}: every program has its manual page (doc/building.md, "
-        "\"Adding a program\", step 2)")
+
+    if(NOT text MATCHES "^\\.TH [^ ]+ [0-9] [0-9-]+ \"contest-programs [^\"]+\"")
+      message(FATAL_ERROR "man/${page}: its first line is not \".TH NAME SECTION DATE "
+        "\\\"contest-programs VERSION\\\" ...\"")
     endif()
-    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.in @ONLY)
-    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/packaging/select ${tags}
-      ${PROJECT_BINARY_DIR}/man/${page}.in OUTPUT_FILE ${PROJECT_BINARY_DIR}/man/${page}
-      COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "^(\\.TH [^ ]+ [0-9]) [0-9-]+ \"contest-programs [^\"]+\""
+      "\\1 ${manual_date} \"contest-programs ${PROJECT_VERSION}\"" text "${text}")
+    string(REPLACE "\n.nr windows 0\n" "\n.nr windows ${windows}\n" text "${text}")
+    # Every page has its SEE ALSO, and every page of a program that reports
+    # failures its failure report; the lists go where a page names them.
+    foreach(piece see_also tasks checking_programs failure_report)
+      string(FIND "${text}" "\n.\\\" @${piece}@\n" at)
+      if(at EQUAL -1 AND NOT made_${piece} STREQUAL "" AND piece MATCHES "^(see_also|failure_report)$")
+        message(FATAL_ERROR "man/${page}: no line \".\\\" @${piece}@\" for its ${piece}")
+      elseif(NOT at EQUAL -1 AND made_${piece} STREQUAL "")
+        message(FATAL_ERROR "man/${page}: \".\\\" @${piece}@\", which this page has nothing for")
+      endif()
+      string(REPLACE "\n.\\\" @${piece}@\n" "\n${made_${piece}}\n" text "${text}")
+    endforeach()
+    if(text MATCHES "\n\\.\\\\\" @([a-z_]+)@\n")
+      message(FATAL_ERROR "man/${page}: \".\\\" @${CMAKE_MATCH_1}@\": nothing of that name is made")
+    endif()
+    file(WRITE ${PROJECT_BINARY_DIR}/man/${page} "${text}")
   endforeach()
+endfunction()
+
+# contest_checks(FILE VARIABLE): the checks that FILE (a program's
+# checks.def) declares, one "CHECK(NAME, 0xLOCATION, "WHAT IT CHECKS")" a
+# line, as roff: the table of the locations, each with what it checks.
+# Every line that is not one, a comment or blank stops the configure step.
+function(contest_checks file variable)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "no ${file}: a program that reports failures declares its checks there "
+      "(doc/building.md, \"Adding a program\", step 1)")
+  endif()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} text)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  # A list's separator in CMake: each ";" becomes a mark of its own first,
+  # so that no line is split and a stray one is named.
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(rows "")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "^CHECK\\([a-z_]+, 0x([0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]), \"([^\"\\\\]+)\"\\)$")
+      string(APPEND rows ".TP\n.B ${CMAKE_MATCH_1}\n${CMAKE_MATCH_2}\n")
+    elseif(NOT line MATCHES "^(//.*)?$")
+      string(REPLACE "<semicolon>" ";" line "${line}")
+      message(FATAL_ERROR "${file}:${number}: \"${line}\" is not CHECK(NAME, 0xLOCATION, \"what it checks\") "
+        "(eight upper-case hexadecimal digits), a comment or blank")
+    endif()
+  endforeach()
+  if(rows STREQUAL "")
+    message(FATAL_ERROR "${file}: no CHECK(NAME, 0xLOCATION, \"what it checks\")")
+  endif()
+  string(REPLACE "<semicolon>" ";" rows "${rows}")
+  set(${variable} ".RS\n${rows}.RE\n.PP" PARENT_SCOPE)
 endfunction()

@@ -1,5 +1,5 @@
 # contest_source_version(LINE VERSION OUT): whether LINE, the first line of
-# debian/changelog or the Version: line of the RPM recipe, gives VERSION,
+# debian/changelog, gives VERSION,
 # the project's, as the upstream version: OUT is TRUE or FALSE. A Debian
 # version may add what Debian's own uploads add to it: an epoch before it
 # ("1:"), a Debian revision after it ("-1"), and a binNMU, a stable update or
@@ -8,8 +8,7 @@
 function(contest_source_version line version out)
   string(REPLACE "." "\\." upstream "${version}")
   set(debian_suffix "([-+~][A-Za-z0-9.+~-]*)?")
-  if(line MATCHES "^Version: ${upstream}$" OR
-      line MATCHES "^contest-programs \\(([0-9]+:)?${upstream}${debian_suffix}\\) ")
+  if(line MATCHES "^contest-programs \\(([0-9]+:)?${upstream}${debian_suffix}\\) ")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)

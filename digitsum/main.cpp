@@ -12,16 +12,11 @@
 
 namespace {
 
-// Where each check stands, as the failure report shows it: 0040P0C0, P the
-// program (1 pickcheap, 2 digitsum, 3 chainstub), C the check, from 1 in
-// the order of the procedure below. The comments are the manual page's
-// table of the checks.
+// Where each check stands, as the failure report shows it (checks.def).
 enum Check : std::uint32_t {
-  after_open = 0x00402010,    // opening sum.in
-  after_factors = 0x00402020, // reading the three factors and skipping the rest of the line
-  after_create = 0x00402030,  // creating sum.out
-  after_write = 0x00402040,   // writing the digit sum
-  after_close = 0x00402050,   // closing sum.out, which writes what is buffered
+#define CHECK(name, location, what) name = location,
+#include "checks.def"
+#undef CHECK
 };
 
 textfile::TextFiles files = textfile::files_named("sum.in", "sum.out");

@@ -30,7 +30,8 @@ debian_source() {
   done
 }
 
-# The source RPM: packaging/contest-programs.spec with the source archive.
+# The source RPM: the build's contest-programs.spec (from
+# packaging/contest-programs.spec.in) with the source archive.
 # It records that build file with its macros expanded, so the folders it names are
 # the same for every builder: the current folder, relative. It records the
 # owner and mode of its two files too: under fakeroot, root for every
@@ -39,7 +40,7 @@ debian_source() {
 source_rpm() {
   local top=$name-$version
   mkdir -p "$work/srpm/SOURCES" "$work/srpm/SRPMS"
-  cp "$out/$top.tar.gz" "$source_dir/packaging/$name.spec" "$work/srpm/SOURCES/"
+  cp "$out/$top.tar.gz" "$build/$name.spec" "$work/srpm/SOURCES/"
   chmod 0644 "$work/srpm/SOURCES/$top.tar.gz" "$work/srpm/SOURCES/$name.spec"
   local folder relative=()
   for folder in _topdir _builddir _buildrootdir _rpmdir _sourcedir; do

@@ -198,7 +198,7 @@ deb_static() {
   (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
   normalize "$root"
   (cd "$work/deb" && DEB_HOST_ARCH=$architecture dpkg-gencontrol -p"$name" -v"$debian_version" \
-    "-DBuilt-Using=$(built_using)" -l"$source_dir/debian/changelog" -T"$substvars" -P"debian/$name")
+    "-DBuilt-Using=$(built_using)" -l"$source_dir/debian/changelog" -T"$substvars" -T"$build/debian.substvars" -P"debian/$name")
   chmod 0644 "$root/DEBIAN/control"
   touch -h -d "@$SOURCE_DATE_EPOCH" "$root/DEBIAN/control" "$root/DEBIAN"
   dpkg-deb --root-owner-group -Zxz --build "$root" "$out/${name}_${debian_version}_$architecture.deb" >/dev/null

@@ -13,19 +13,11 @@
 
 namespace {
 
-// Where each check stands, as the failure report shows it: 0040P0C0, P the
-// program (1 pickcheap, 2 digitsum, 3 chainstub), C the check, from 1 in
-// the order of the procedure below. The comments are the manual page's
-// table of the checks.
+// Where each check stands, as the failure report shows it (checks.def).
 enum Check : std::uint32_t {
-  after_open = 0x00401010,           // opening olymp.in
-  after_header = 0x00401020,         // reading N and K and skipping the rest of their line
-  after_cost = 0x00401030,           // reading a cost
-  after_create = 0x00401040,         // creating olymp.out
-  after_count = 0x00401050,          // writing M and its line end
-  after_first_position = 0x00401060, // writing the first position
-  after_position = 0x00401070,       // writing a space and a further position
-  after_close = 0x00401080,          // closing olymp.out, which writes what is buffered
+#define CHECK(name, location, what) name = location,
+#include "checks.def"
+#undef CHECK
 };
 
 textfile::TextFiles files = textfile::files_named("olymp.in", "olymp.out");

@@ -32,7 +32,7 @@ if [ -f "$build/$source_top.tar.gz" ]; then
     mkdir "$work/srpm"
     (cd "$work/srpm" && rpm2cpio "$build/$srpm" | cpio -idm --quiet)
     cmp -s "$work/srpm/$source_top.tar.gz" "$build/$source_top.tar.gz" &&
-      cmp -s "$work/srpm/contest-programs.spec" "$root/packaging/contest-programs.spec" ||
+      cmp -s "$work/srpm/contest-programs.spec" "$build/contest-programs.spec" ||
       fail "$srpm: not the RPM build file and $source_top.tar.gz"
     tags=$(rpmlint_tags "$build/$srpm")
     [ -z "$tags" ] || fail "$srpm: rpmlint says: $tags"
@@ -47,10 +47,21 @@ if [ -f "$build/$source_top.tar.gz" ]; then
 else
   fail "no $source_top.tar.gz"
 fi
-# The packages' descriptions name every program with its summary.
-while IFS=$'\t' read -r program _ _ _ summary; do
-  for description in "$root/debian/control" "$root/packaging/contest-programs.spec"; do
-    grep -q -x -F -e "  $program: $summary" -e "$program: $summary" "$description" ||
-      fail "${description#"$root"/}: its description lacks \"$program: $summary\""
-  done
-done < <(grep -v '^#' "$build/programs.tsv")
+# The packages' descriptions name every program with its summary, each on a
+# line of its own (verbatim in a .deb's: two spaces before it).
+descriptions=()
+for package in "$build"/contest-programs_*.deb "$build"/contest-programs-*.rpm; do
+  [[ $package == *-dbgsym_* || $package == *.src.rpm || ! -f $package ]] || descriptions+=("$package")
+done
+[ ${#descriptions[@]} -gt 0 ] || fail "no .deb and no .rpm to read a description from"
+for package in "${descriptions[@]}"; do
+  if [[ $package == *.deb ]]; then
+    description=$(dpkg-deb -f "$package" Description)
+  else
+    description=$(rpm -qp --qf '%{DESCRIPTION}' "$package")
+  fi
+  while IFS=$'\t' read -r program _ _ _ summary; do
+    grep -q -x -F -e "  $program: $summary" -e "$program: $summary" <<<"$description" ||
+      fail "${package##*/}: its description lacks \"$program: $summary\""
+  done < <(grep -v '^#' "$build/programs.tsv")
+done
