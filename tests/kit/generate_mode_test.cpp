@@ -24,22 +24,36 @@ namespace kit_test {
 namespace {
 
 // The inputs of a seed are fixed: the runner and the web page both draw them
-// from it, so a change to the drawing would pass each of them alone. Their
-// digest, of --generate 3 --seed 1 (whose test folders are 1 to 3: the
-// width of the count).
+// from it, so a change to the drawing would pass each of them alone. The
+// digest of each task's inputs, of --generate 3 --seed 1 (whose test folders
+// are 1 to 3: the width of the count); a new task adds its row.
+const std::map<std::string, std::string> seed_1_digests = {
+    {"chainstub", "b2ec107a85ba62e8b170734ad55ab54de3f1886ee2c9c19fb369941d23919ab4  -\n"},
+    {"digitsum", "9084e30b938473a90670d711dc205fc89ac3d42f528b96d89ddbcf0869a351e9  -\n"},
+    {"divchain", "aea5d1ea22c4391a95cdc8c8d0d30317190e357f9d8f85792c94750360055370  -\n"},
+    {"pickcheap", "e3fd4b19e039c3e16bf04410d40af89982dfe031bf85bbb2afe44491b9bb79b9  -\n"},
+};
+
 TEST(GenerateMode, TheInputsOfASeedStayTheSame) {
   kit::TempDir dir;
   const std::filesystem::path data = dir.path() / "data";
   const Ran generated = runner("--generate 3 " + quoted(data.string()) + " --seed 1");
   ASSERT_EQ(generated.status, 0) << generated.out;
-  for (const kit::ProgramFiles& task : kit::program_table)
+  for (const kit::ProgramFiles& task : kit::program_table) {
     for (const char* number : {"1", "2", "3"})
       EXPECT_TRUE(std::filesystem::is_directory(data / "tests" / task.name / number))
           << task.name << "/" << number;
-  const Ran digest = shell("cd " + quoted((data / "cases").string()) +
-                           " && { find . -type f \\( -name '*.in' -o -name '*.old' \\) | LC_ALL=C "
-                           "sort | xargs sha256sum | sha256sum; }");
-  EXPECT_EQ(digest.out, "bd82be9d3b106c33e63b9854ea78c94b10a48c7c2ab3c6934f7d88fe4e72b34b  -\n");
+    const Ran digest = shell("cd " + quoted((data / "cases" / task.name).string()) +
+                             " && { find . -type f \\( -name '*.in' -o -name '*.old' \\) | "
+                             "LC_ALL=C sort | xargs sha256sum | sha256sum; }");
+    const auto expected = seed_1_digests.find(task.name);
+    if (expected == seed_1_digests.end())
+      ADD_FAILURE() << task.name << " has no row in seed_1_digests; its inputs of seed 1 give {\""
+                    << task.name << "\", \"" << digest.out.substr(0, digest.out.size() - 1)
+                    << "\\n\"}";
+    else
+      EXPECT_EQ(digest.out, expected->second) << task.name;
+  }
 }
 
 // Two --generate runs into one new folder: one takes it, the other is
