@@ -1,14 +1,48 @@
 cmake_minimum_required(VERSION 3.25)
-# cmake -P tests/presets_test.cmake: every target of cmake/targets but one
-# (the machine's own, which the dev and package presets build, whichever
-# machine that is) has its presets in CMakePresets.json, each as a
-# configure, a build and a workflow preset:
-# TARGET, cross-built for it (CONTEST_TARGET), and TARGET-tests, its tests
-# (CONTEST_TARGET, or TESTED_TARGET where the tests run here against the
-# programs of TARGET-test-programs, which Windows and WASI targets have),
-# with a test preset.
+# cmake -P tests/presets_test.cmake: cmake/presets/targets.json is what
+# cmake/target_presets.cmake writes from cmake/targets (a row added or
+# changed without running it fails here), and CMakePresets.json, with what
+# it includes, has every target's presets, each a configure, a build and a
+# workflow preset: TARGET, cross-built for it (CONTEST_TARGET), and
+# TARGET-tests, its tests (CONTEST_TARGET, or TESTED_TARGET where the tests
+# run here against the programs of TARGET-test-programs, which Windows and
+# WASI targets have), with a test preset.
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/targets.cmake)
+set(presets_dir ${CMAKE_CURRENT_LIST_DIR}/../cmake/presets)
+string(RANDOM LENGTH 12 stem)
+set(written "$ENV{TMPDIR}")
+if(NOT written)
+  set(written /tmp)
+endif()
+set(written "${written}/target-presets-${stem}.json")
+execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${written}
+  -P ${CMAKE_CURRENT_LIST_DIR}/../cmake/target_presets.cmake COMMAND_ERROR_IS_FATAL ANY)
+file(READ ${written} current)
+file(REMOVE ${written})
+file(READ ${presets_dir}/targets.json committed)
+if(NOT current STREQUAL committed)
+  message(FATAL_ERROR "cmake/presets/targets.json is not what cmake/targets makes of it: run\n"
+    "  cmake -P cmake/target_presets.cmake\n"
+    "and commit what it writes (doc/building.md, \"Adding a target\", step 2)")
+endif()
+
+# Every preset, of CMakePresets.json and the files it includes.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json presets)
+foreach(included common targets)
+  file(READ ${presets_dir}/${included}.json more)
+  foreach(kind configurePresets buildPresets testPresets workflowPresets)
+    string(JSON count ERROR_VARIABLE none LENGTH "${more}" ${kind})
+    if(none)
+      continue()
+    endif()
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON preset GET "${more}" ${kind} ${i})
+      string(JSON end LENGTH "${presets}" ${kind})
+      string(JSON presets SET "${presets}" ${kind} ${end} "${preset}")
+    endforeach()
+  endforeach()
+endforeach()
 
 # The names of the presets of KIND (configurePresets, ...), in VARIABLE.
 function(preset_names kind variable)
@@ -50,10 +84,9 @@ macro(problem text)
   message(SEND_ERROR "${text}")
   math(EXPR failures "${failures} + 1")
 endmacro()
-set(without "")
 foreach(target IN LISTS targets)
   if(NOT target IN_LIST configure)
-    list(APPEND without ${target})
+    problem("${target}: no presets")
     continue()
   endif()
   contest_target(${target} row)
@@ -81,11 +114,6 @@ foreach(target IN LISTS targets)
     problem("${target}: ${target}-tests is for neither CONTEST_TARGET nor TESTED_TARGET ${target}")
   endif()
 endforeach()
-list(LENGTH without count)
-if(count GREATER 1)
-  list(JOIN without ", " without)
-  problem("${without}: targets without their presets, where only the machine's own may be")
-endif()
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} presets missing or wrong")
 endif()
