@@ -248,6 +248,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> launcher;
   long random_count = 0, generate_count = 0;
   bool valid = false, keep_going = false, ignore_location = false;
+  // What each flag of the table (an option that takes no value) sets.
+  const std::map<std::string, bool*> flags = {
+      {"--valid", &valid}, {"--keep-going", &keep_going}, {"--ignore-location", &ignore_location}};
   int shrink_runs = default_shrink_runs;
   auto seed = static_cast<std::uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count() % 1000000000);
@@ -258,10 +261,12 @@ int main(int argc, char** argv) {
       launcher.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       break;
     }
-    if (word == "--help")
-      return help();
-    if (word == "--valid" || word == "--keep-going" || word == "--ignore-location") {
-      (word == "--valid" ? valid : word == "--keep-going" ? keep_going : ignore_location) = true;
+    const auto* const option = std::find_if(std::begin(kit::options), std::end(kit::options),
+                                            [&](const kit::Option& o) { return word == o.name; });
+    if (option != std::end(kit::options) && *option->value == '\0') {
+      if (word == "--help")
+        return help();
+      *flags.at(word) = true;
       continue;
     }
     if (word.rfind('-', 0) != 0) {
@@ -271,9 +276,6 @@ int main(int argc, char** argv) {
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
-    const auto* const option =
-        std::find_if(std::begin(kit::options), std::end(kit::options),
-                     [&](const kit::Option& o) { return word == o.name && *o.value != '\0'; });
     if (!task_path && option == std::end(kit::options))
       return usage("no option " + word);
     if (i + 1 == count)

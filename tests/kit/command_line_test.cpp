@@ -1,6 +1,7 @@
 // The runner's command line: what is wrong with one is named, with the
 // usage and exit status 2.
 #include "kit_test.hpp"
+#include "options.hpp"
 #include "support/files.hpp"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,25 @@ TEST(CommandLine, NamesWhatIsWrong) {
         "--time-limit", "--cpu-limit", "--output-limit", "--memory-limit", "--jobs", "--keep-going",
         "--shrink-runs", "--valid", "--ignore-location", "--help", "-- LAUNCHER"})
     EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
+}
+
+// Every option of the table is read: each flag (an option without a value)
+// before --help, and each option that takes a value, given none, says so.
+TEST(CommandLine, ReadsEveryOptionOfTheTable) {
+  for (const kit::Option& option : kit::options) {
+    const std::string name = option.name;
+    if (name == "--help")
+      continue;
+    if (*option.value == '\0') {
+      const Ran ran = runner(name + " --help");
+      EXPECT_EQ(ran.status, 0) << name << ": " << ran.out;
+    } else {
+      const Ran ran = runner(name);
+      EXPECT_EQ(ran.status, 2) << name;
+      EXPECT_NE(ran.out.find(name + " needs a value"), std::string::npos)
+          << name << ": " << ran.out;
+    }
+  }
 }
 
 } // namespace
