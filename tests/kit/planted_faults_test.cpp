@@ -8,19 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <optional>
-#include <set>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace kit_test {
 namespace {
