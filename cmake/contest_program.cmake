@@ -228,13 +228,8 @@ function(contest_manual_pages)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/man/failure-report.in)
   foreach(page IN LISTS pages)
-    set(source ${PROJECT_SOURCE_DIR}/man/${page})
-    if(NOT EXISTS ${source})
-      message(FATAL_ERROR "no man/${page}: every program has its manual page (doc/building.md, "
-        "\"Adding a program\", step 2)")
-    endif()
-    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-    file(READ ${source} text)
+    contest_read_declared(${PROJECT_SOURCE_DIR}/man/${page} text
+      "every program has its manual page (doc/building.md, \"Adding a program\", step 2)")
 
     set(others "")
     foreach(other IN LISTS pages)
@@ -284,17 +279,27 @@ function(contest_manual_pages)
   endforeach()
 endfunction()
 
+# contest_read_declared(FILE VARIABLE WHY...): FILE's text in VARIABLE, and
+# FILE among what the configure step depends on; no FILE stops the
+# configure step with WHY.
+function(contest_read_declared file variable)
+  if(NOT EXISTS ${file})
+    string(JOIN "" why ${ARGN})
+    file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${file})
+    message(FATAL_ERROR "no ${shown}: ${why}")
+  endif()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} text)
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
 # contest_checks(FILE VARIABLE): the checks that FILE (a program's
 # checks.def) declares, one "CHECK(NAME, 0xLOCATION, "WHAT IT CHECKS")" a
 # line, as roff: the table of the locations, each with what it checks.
 # Every line that is not one, a comment or blank stops the configure step.
 function(contest_checks file variable)
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "no ${file}: a program that reports failures declares its checks there "
-      "(doc/building.md, \"Adding a program\", step 1)")
-  endif()
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-  file(READ ${file} text)
+  contest_read_declared(${file} text "a program that reports failures declares its checks "
+    "there (doc/building.md, \"Adding a program\", step 1)")
   string(REGEX REPLACE "\n$" "" text "${text}")
   # A list's separator in CMake: each ";" becomes a mark of its own first,
   # so that no line is split and a stray one is named.

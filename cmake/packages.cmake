@@ -24,13 +24,10 @@ function(contest_package_files)
   foreach(program IN LISTS sorted)
     contest_program(${program} p)
     string(APPEND rpm_programs "${program}: ${p_summary}\n")
-    # Each line verbatim (a second space before it), one a line.
-    if(deb_programs STREQUAL "")
-      string(APPEND deb_programs " ${program}: ${p_summary}")
-    else()
-      string(APPEND deb_programs "\${Newline} ${program}: ${p_summary}")
-    endif()
+    # Each line verbatim (a second space before it).
+    list(APPEND deb_programs " ${program}: ${p_summary}")
   endforeach()
+  list(JOIN deb_programs "\${Newline}" deb_programs)
   string(REGEX REPLACE "\n$" "" rpm_programs "${rpm_programs}")
   file(WRITE ${PROJECT_BINARY_DIR}/debian.substvars "contest:Programs=${deb_programs}\n")
 
