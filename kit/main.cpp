@@ -252,6 +252,8 @@ int main(int argc, char** argv) {
   const std::map<std::string, bool*> flags = {
       {"--valid", &valid}, {"--keep-going", &keep_going}, {"--ignore-location", &ignore_location}};
   int shrink_runs = default_shrink_runs;
+  // Without --seed, the clock's last nine digits: a seed that changes with
+  // every run, printed short enough to note down and give again.
   auto seed = static_cast<std::uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count() % 1000000000);
   const std::size_t count = args.size();
