@@ -58,16 +58,16 @@ int main(int argc, char** argv) {
   while (task < std::size(kit::program_table) &&
          std::strcmp(kit::program_table[task].name, argv[1]) != 0)
     ++task;
-  std::string (*generate)(kit::Random&) = nullptr;
+  const kit::Generator* inputs = nullptr;
   for (const kit::Generator& g : kit::generator_table)
     if (std::strcmp(g.name, argv[1]) == 0)
-      generate = g.generate;
-  if (task == std::size(kit::program_table) || generate == nullptr)
+      inputs = &g;
+  if (task == std::size(kit::program_table) || inputs == nullptr)
     return usage();
 
   kit::Random random(kit::task_seed(*seed, task));
   for (std::uint64_t i = 0; i < *count; ++i) {
-    const kit::Generated g = kit::draw(random, generate, argc == 5);
+    const kit::Generated g = kit::draw(random, *inputs, argc == 5);
     put("input", g.input);
     put("old", g.old ? std::optional<std::string>(kit::old_answer) : std::nullopt);
   }

@@ -83,7 +83,8 @@ void print_usage(std::ostream& out) {
   out << "usage: contest-programs-check [OPTIONS] [PROGRAMS_DIR |";
   for (const kit::ProgramFiles& task : program_table)
     out << " --" << task.name << " PATH";
-  out << "] [-- LAUNCHER ...]\n";
+  out << "] [-- LAUNCHER ...]\n"
+         "       contest-programs-check --validate [--only TASK] [--quiet] FILE|DIR ...\n";
 }
 
 // A wrong command line: what is wrong, the usage, and exit status 2.
@@ -115,7 +116,8 @@ int help() {
                "Checks programs of the tasks "
             << task_names()
             << " against the case files,\n"
-               "or against this release's programs on random inputs, or writes test data.\n"
+               "or against this release's programs on random inputs, writes test data, or\n"
+               "says whether inputs meet the tasks' rules (--validate).\n"
                "\n";
   help_line("PROGRAMS_DIR", "the programs under test: TASK, TASK.exe or TASK.wasm, there\n"
                             "or in a folder TASK (default: this release's own)");
@@ -131,7 +133,9 @@ int help() {
   std::cout << "\n"
                "Exit status: 0 when every case passed or no difference was found, 1 otherwise,\n"
                "2 for a wrong command line, a missing program or case folder, a reference that\n"
-               "fails, or a file or folder of the runner's own that cannot be written.\n"
+               "fails, or a file or folder of the runner's own that cannot be written. With\n"
+               "--validate: 0 when every input meets its task's rules, 1 otherwise, 2 for a\n"
+               "wrong command line or a file or folder that is not there or cannot be read.\n"
                "\n"
                "Runs here: "
             << kit::containment() << ".\n";
@@ -247,10 +251,16 @@ int main(int argc, char** argv) {
   std::set<std::string> only;
   std::vector<std::string> launcher;
   long random_count = 0, generate_count = 0;
-  bool valid = false, keep_going = false, ignore_location = false;
+  bool valid = false, keep_going = false, ignore_location = false, validate = false, quiet = false;
   // What each flag of the table (an option that takes no value) sets.
-  const std::map<std::string, bool*> flags = {
-      {"--valid", &valid}, {"--keep-going", &keep_going}, {"--ignore-location", &ignore_location}};
+  const std::map<std::string, bool*> flags = {{"--valid", &valid},
+                                              {"--keep-going", &keep_going},
+                                              {"--ignore-location", &ignore_location},
+                                              {"--validate", &validate},
+                                              {"--quiet", &quiet}};
+  // The words that are no option: the programs folder, or with --validate
+  // the inputs.
+  std::vector<std::string> words;
   int shrink_runs = default_shrink_runs;
   // Without --seed, the clock's last nine digits: a seed that changes with
   // every run, printed short enough to note down and give again.
@@ -272,9 +282,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (word.rfind('-', 0) != 0) {
-      if (!programs_dir.empty())
-        return usage("a second programs folder, \"" + word + "\"");
-      programs_dir = fs::absolute(kit::path_of(word));
+      words.push_back(word);
       continue;
     }
     const bool task_path = word.size() > 2 && is_task(word.substr(2));
@@ -347,6 +355,17 @@ int main(int argc, char** argv) {
     if (!problem.empty())
       return usage(problem);
   }
+  if (validate) {
+    if (random_count > 0 || generate_count > 0 || !launcher.empty())
+      return usage("--validate runs no program: it takes no --random, --generate or launcher");
+    return kit::validate_inputs(words, only, quiet);
+  }
+  if (quiet)
+    return usage("--quiet is for --validate");
+  if (words.size() > 1)
+    return usage("a second programs folder, \"" + words[1] + "\"");
+  if (!words.empty())
+    programs_dir = fs::absolute(kit::path_of(words[0]));
   const auto wanted = [&](const std::string& task) { return only.empty() || only.contains(task); };
 
   // The programs under test: those named, else the release's own.

@@ -28,10 +28,10 @@ void set_pending(std::string text) {
   progress.pending = std::move(text);
 }
 
-std::string (*generator_of(const std::string& task))(kit::Random&) {
+const kit::Generator* generator_of(const std::string& task) {
   for (const kit::Generator& g : kit::generator_table)
     if (task == g.name)
-      return g.generate;
+      return &g;
   return nullptr;
 }
 

@@ -69,8 +69,9 @@ void begin_progress(const char* task, long total);
 // The difference found but not yet printed, for an interruption's report.
 void set_pending(std::string text);
 
-// The generator of task's random inputs, or nothing.
-std::string (*generator_of(const std::string& task))(kit::Random&);
+// What the kit knows of task's inputs (its generator and its rules), or
+// nothing.
+const kit::Generator* generator_of(const std::string& task);
 
 // Calls each(t, task, next) for every task asked for that has a generator,
 // where next() gives that task's generated inputs for the seed, in order
@@ -78,11 +79,11 @@ std::string (*generator_of(const std::string& task))(kit::Random&);
 template <class Each> void for_each_generated(const Setup& setup, Each each) {
   for (std::size_t t = 0; t < std::size(program_table); ++t) {
     const std::string task = program_table[t].name;
-    const auto generate = generator_of(task);
-    if (!setup.wanted(task) || generate == nullptr)
+    const kit::Generator* inputs = generator_of(task);
+    if (!setup.wanted(task) || inputs == nullptr)
       continue;
     kit::Random random(kit::task_seed(setup.seed, t));
-    each(t, task, [&] { return kit::draw(random, generate, setup.valid); });
+    each(t, task, [&] { return kit::draw(random, *inputs, setup.valid); });
   }
 }
 
@@ -97,6 +98,12 @@ std::string reference_failed(const std::string& task, long number, std::uint64_t
 
 // The case files of cases against the programs under test.
 int check_cases(const Setup& setup, const fs::path& cases);
+
+// Whether each input file that words name (files, and folders of them)
+// meets the rules of its task, of those in only (every task where it is
+// empty); with quiet, only those that do not are named.
+int validate_inputs(const std::vector<std::string>& words, const std::set<std::string>& only,
+                    bool quiet);
 
 // --random: count inputs a task through both; the first difference of each
 // shrunk, printed and saved in save.

@@ -56,6 +56,10 @@ inline constexpr Option options[] = {
      "the peak memory of each run in MiB (resident on Linux),\n"
      "watched as it runs; a run past it is stopped (default:\n"
      "none)"},
+    {"--validate", "",
+     "says of each input file named (or below a folder named)\n"
+     "whether it meets its task's rules, or the first it breaks"},
+    {"--quiet", "", "with --validate, names only the inputs outside the rules"},
     {"--jobs", "N",
      "runs at a time (default: as many as this system runs at\n"
      "once, {processors} here); the\n"

@@ -14,8 +14,6 @@ std::string generate_chainstub(Random& random) {
   std::int64_t values = n % 65536;
   if (random.percent(10))
     values = random.between(0, values + 2);
-  if (n > 10000 || values < n)
-    random.broke_rules = true;
   // One draw a statement: the order of the operands of + is the
   // compiler's, and the inputs of a seed must be the same everywhere.
   std::string input = number(random, n);

@@ -19,18 +19,11 @@ std::string generate_digitsum(Random& random) {
     }
   };
   std::string input;
-  std::int64_t product = 1;
   for (int i = 0; i < 3; ++i) {
-    const std::int64_t f = factor();
-    // Within the rules: a product of 0 to 9999999 (kept small while it is
-    // built, so that it cannot overflow).
-    product = std::max<std::int64_t>(std::min<std::int64_t>(product * f, 1LL << 24), -(1LL << 24));
-    input += number(random, f);
+    input += number(random, factor());
     if (i < 2)
       input += blank(random);
   }
-  if (product < 0 || product > 9999999)
-    random.broke_rules = true;
   input += rest_of_line(random);
   // More lines after the line end, if it has one.
   if (random.percent(70)) {

@@ -15,8 +15,6 @@ std::string generate_divchain(Random& random) {
   // next and the chain is as long as the values read.
   if (random.percent(3)) {
     const std::int64_t n = random.between(9999, 10002);
-    if (n > 10000)
-      random.broke_rules = true;
     std::string input = std::to_string(n) + "\r\n";
     for (std::int64_t i = 0; i < n; ++i) {
       input += random.percent(90) ? "1" : "-1";
@@ -34,11 +32,6 @@ std::string generate_divchain(Random& random) {
   std::string input = number(random, n, true);
   input += random.percent(80) ? "\r\n" : " ";
   std::int64_t chain = random.between(1, 5);
-  // Within the rules: at most 10000 values, all there, none 0 but the
-  // last, and no -1 before -2147483648, which it cannot divide.
-  bool minus_one = false;
-  if (n > 10000 || values < n)
-    random.broke_rules = true;
   for (std::int64_t i = 0; i < values; ++i) {
     std::int64_t v;
     switch (random.below(4)) {
@@ -52,9 +45,6 @@ std::string generate_divchain(Random& random) {
     case 2: v = random.between(-12, 12); break;
     default: v = random.between(INT_MIN, INT_MAX); break;
     }
-    if ((v == 0 && i + 1 < n) || (v == INT_MIN && minus_one))
-      random.broke_rules = true;
-    minus_one = minus_one || v == -1;
     // Mostly divchain's separators; now and then a sign glued to the next
     // value, which ends a value and, unread, starts the next one; or a
     // blank of the other programs' tokens, which ends its reading.
@@ -64,11 +54,9 @@ std::string generate_divchain(Random& random) {
     } else if (random.percent(20)) {
       input += number(random, v, true);
       input += random.percent(70) ? "-" : "+";
-      random.broke_rules = true;
     } else {
       input += number(random, v, true);
       input += blank(random);
-      random.broke_rules = true;
     }
   }
   return random.percent(25) ? outside_the_rules(random, input) : input;

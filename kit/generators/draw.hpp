@@ -5,7 +5,9 @@
 // them. Equal seeds give equal inputs, on every system.
 #pragma once
 
+#include "generator_table.hpp"
 #include "kit.hpp"
+#include "reading.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,18 +33,20 @@ struct Generated {
 };
 
 // The next input of a task from its random source and generator. With
-// valid, an input outside the task's rules is drawn again.
-inline Generated draw(Random& random, std::string (*generate)(Random&), bool valid) {
+// valid, one that is missing or breaks the task's rules is drawn again.
+inline Generated draw(Random& random, const Generator& task, bool valid) {
   for (;;) {
-    random.broke_rules = false;
-    Generated generated{generate(random)};
+    Generated generated{task.generate(random)};
     generated.old = random.percent(50);
-    if (random.percent(2)) {
+    if (random.percent(2))
       generated.input = std::nullopt;
-      random.broke_rules = true;
-    }
-    if (!valid || !random.broke_rules)
+    if (!valid)
       return generated;
+    if (generated.input) {
+      Reader reader(*generated.input);
+      if (!task.rules(reader))
+        return generated;
+    }
   }
 }
 

@@ -31,10 +31,6 @@ public:
   template <class T> const T& pick(const std::vector<T>& choices) {
     return choices[index(choices.size())];
   }
-  // Set by a generator whose input breaks the task's rules (a count past
-  // the limits, values missing, a token that is no integer or is cut), so
-  // that inputs within the rules can be asked for.
-  bool broke_rules = false;
 
 private:
   std::mt19937_64 engine_;
@@ -127,8 +123,6 @@ inline std::string number(Random& random, std::int64_t value, bool decimal_only 
     if (digits.size() >= width)
       return plain;
     zeros = width - digits.size();
-    if (sign.size() + width > 32 && !decimal_only)
-      random.broke_rules = true;
     break;
   }
   default: return plain;
@@ -182,7 +176,6 @@ inline std::string long_decimal(Random& random) {
 // lines ended by a lone CR, a byte-order mark, an input that ends early, or
 // another blank byte.
 inline std::string outside_the_rules(Random& random, std::string input) {
-  random.broke_rules = true;
   // NOLINTNEXTLINE(bugprone-dynamic-static-initializers): made once, on first use
   static const std::vector<std::string> edges = {"+7",
                                                  "-0",

@@ -29,11 +29,6 @@ std::string generate_pickcheap(Random& random) {
     budget =
         random.pick(std::vector<std::int64_t>{0, -1, 1, 10, 32767, 32768, 65535, 65536, -32768});
   }
-  // Within the rules: 1 to 10000 items, each cost of them at most 10000, a
-  // budget of 0 to 32767.
-  if (n < 1 || n > 10000 || items < n || budget < 0 || budget > 32767 ||
-      (!sorted.empty() && sorted.back() > 10000))
-    random.broke_rules = true;
   // One draw a statement: the order of the operands of + is the
   // compiler's, and the inputs of a seed must be the same everywhere.
   std::string input = number(random, n);
