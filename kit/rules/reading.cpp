@@ -9,10 +9,9 @@ bool Reader::fill() {
   if (refill_ == nullptr || ended_)
     return false;
   base_ += block_.size();
-  buffer_.resize(1 << 16);
+  buffer_.resize(1 << 16); // once: its size stays
   const std::size_t got = refill_(source_, buffer_.data(), buffer_.size());
-  buffer_.resize(got);
-  block_ = buffer_;
+  block_ = std::string_view(buffer_.data(), got);
   at_ = 0;
   return got > 0;
 }
