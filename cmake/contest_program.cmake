@@ -28,7 +28,7 @@ function(add_contest_program name)
   # puts it there.
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   contest_untracked(untracked ${PROJECT_SOURCE_DIR} ${folder} man/${name}.1 examples/${name}
-    kit/cases/${name} kit/generators/${name}.cpp)
+    kit/cases/${name} kit/generators/${name}.cpp kit/rules/${name}.cpp)
   if(untracked)
     list(JOIN untracked " " untracked)
     message(FATAL_ERROR "add_contest_program(${name}): ${untracked}: not tracked by git, so left "

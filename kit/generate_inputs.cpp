@@ -5,7 +5,10 @@
 // in order:
 //   "input N\n" and its N bytes, or "input none\n" where there is no input file;
 //   "old N\n" and the N bytes of the old output file beside it, or "old none\n".
-// Exit status 2 for a wrong command line.
+// generate-inputs validate TASK FILE: whether FILE meets TASK's rules, as
+// the runner's --validate says it, for the web page's line under its input:
+// "within\n", or "outside LINE COLUMN OFFSET\n" and the rule broken.
+// Exit status 2 for a wrong command line, 1 for a file that cannot be read.
 #include "draw.hpp"
 #include "generator_table.hpp"
 #include "program_table.hpp"
@@ -40,13 +43,50 @@ void put(const char* name, const std::optional<std::string>& bytes) {
   }
 }
 
+// The rules of the task named, or nothing.
+const kit::Generator* task_named(const char* name) {
+  for (const kit::Generator& g : kit::generator_table)
+    if (std::strcmp(g.name, name) == 0)
+      return &g;
+  return nullptr;
+}
+
+int validate(const kit::Generator& task, const char* name) {
+  std::FILE* file = std::fopen(name, "rb");
+  if (file == nullptr)
+    return 1;
+  kit::Reader reader(
+      [](void* source, char* into, std::size_t size) {
+        return std::fread(into, 1, size, static_cast<std::FILE*>(source));
+      },
+      file);
+  const std::optional<kit::BrokenRule> broken = task.rules(reader);
+  const bool failed = std::ferror(file) != 0;
+  (void)std::fclose(file);
+  if (failed)
+    return 1;
+  if (broken)
+    std::printf("outside %llu %llu %llu\n%s\n", static_cast<unsigned long long>(broken->line),
+                static_cast<unsigned long long>(broken->column),
+                static_cast<unsigned long long>(broken->offset), broken->rule.c_str());
+  else
+    std::printf("within\n");
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   const auto usage = [] {
-    (void)std::fputs("usage: generate-inputs TASK SEED COUNT [valid]\n", stderr);
+    (void)std::fputs("usage: generate-inputs TASK SEED COUNT [valid]\n"
+                     "       generate-inputs validate TASK FILE\n",
+                     stderr);
     return 2;
   };
+  if (argc == 4 && std::strcmp(argv[1], "validate") == 0) {
+    const kit::Generator* task = task_named(argv[2]);
+    return task == nullptr ? usage() : validate(*task, argv[3]);
+  }
   if (argc < 4 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "valid") != 0))
     return usage();
   const std::optional<std::uint64_t> seed = number(argv[2]);
@@ -58,10 +98,7 @@ int main(int argc, char** argv) {
   while (task < std::size(kit::program_table) &&
          std::strcmp(kit::program_table[task].name, argv[1]) != 0)
     ++task;
-  const kit::Generator* inputs = nullptr;
-  for (const kit::Generator& g : kit::generator_table)
-    if (std::strcmp(g.name, argv[1]) == 0)
-      inputs = &g;
+  const kit::Generator* inputs = task_named(argv[1]);
   if (task == std::size(kit::program_table) || inputs == nullptr)
     return usage();
 

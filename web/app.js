@@ -68,6 +68,46 @@ function showInputSource() {
     ? 'The input file is the text above.'
     : sources.input.bytes === null ? state : `The input file is ${state}.`);
   showRunnable();
+  checkRulesSoon();
+}
+
+// The line under the input: whether it meets the chosen program's rules,
+// in the words of contest-programs-check --validate, from a worker of its
+// own (generate-inputs.wasm, off the main thread, however large the input),
+// once the typing stops and once a file is read. An answer to an input that
+// has changed since is dropped.
+let rulesWorker = null;
+let rulesAsked = 0;
+let rulesTyping = null;
+function rulesLine(program, { status, stdout, error }) {
+  const said = error === undefined && status === 0 ? new TextDecoder().decode(stdout) : '';
+  if (said === 'within\n') return `Within ${program.name}'s rules.`;
+  const outside = /^outside (\d+) (\d+) (\d+)\n(.*)\n$/s.exec(said);
+  if (outside === null) return `The input could not be checked against ${program.name}'s rules.`;
+  const [, line, column, offset, rule] = outside;
+  return `Outside ${program.name}'s rules at line ${line}, column ${column} (byte ${offset}): ${rule}.`;
+}
+function checkRules() {
+  const asked = ++rulesAsked;
+  const program = chosen();
+  if ($('no-input').checked) {
+    say('input-rules', 'No input file: there are no rules to check.');
+    return;
+  }
+  if (sources.input.reading || sources.input.failed) {
+    say('input-rules', '');
+    return;
+  }
+  const input = sources.input.bytes ?? textBytes($('input-text').value, $('line-ends').value);
+  rulesWorker ??= new Worker('worker.js', { type: 'module' });
+  rulesWorker.onmessage = ({ data }) => {
+    if (data.asked === rulesAsked) say('input-rules', rulesLine(program, data));
+  };
+  rulesWorker.postMessage({ validate: { task: program.name, input, asked } });
+}
+function checkRulesSoon() {
+  clearTimeout(rulesTyping);
+  rulesTyping = setTimeout(checkRules, 250);
 }
 
 // The bytes of the text, with the chosen line ends.
@@ -117,6 +157,7 @@ async function loadExample() {
     $('input-text').value = '';
     $('input-source').textContent = `The example of ${program.name} could not be loaded ` +
       `(${error.message}); the input file is the text above, empty.`;
+    checkRulesSoon();
   }
 }
 
@@ -556,6 +597,7 @@ fileField(sources.mine, 'mine-file', 'clear-mine-file', 'mine-text', 'compare',
 $('old-output').addEventListener('change', showOldSource);
 $('show-all').addEventListener('click', () => showOutput(true));
 for (const id of ['compare', 'mine-line-ends']) $(id).addEventListener('change', compareMine);
+for (const id of ['line-ends', 'no-input']) $(id).addEventListener('change', checkRulesSoon);
 $('stop').addEventListener('click', () => finish('Stopped.', true));
 $('reload').addEventListener('click', () => location.reload());
 // The output file of the run shown, by its own name, whatever is chosen since.

@@ -9,6 +9,8 @@
 // { generate: { task, seed, count, valid } }: the kit's inputs of a task for
 // a seed (generate-inputs.wasm). Posts the exit status and standard output's
 // and standard error's bytes.
+// { validate: { task, input, asked } }: whether input meets the task's rules
+// (generate-inputs.wasm validate). Posts the same, with asked.
 // A failure to run posts { error }. Each module is compiled once a worker.
 import { ConsoleStdout, File, OpenFile, PreopenDirectory, WASI } from './vendor/browser_wasi_shim/index.js';
 
@@ -44,8 +46,14 @@ async function run(file, words, folder, started = () => {}) {
   return { status, stdout: joined(stdout), stderr: joined(stderr) };
 }
 
-onmessage = async ({ data: { program, input, oldOutput, generate } }) => {
+onmessage = async ({ data: { program, input, oldOutput, generate, validate } }) => {
   try {
+    if (validate) {
+      const folder = new Map([['input', new File(validate.input)]]);
+      const result = await run('generate-inputs.wasm', ['validate', validate.task, 'input'], folder);
+      postMessage({ ...result, asked: validate.asked });
+      return;
+    }
     if (generate) {
       const { task, seed, count, valid } = generate;
       postMessage(await run('generate-inputs.wasm',
@@ -60,6 +68,6 @@ onmessage = async ({ data: { program, input, oldOutput, generate } }) => {
     const output = folder.get(program.output);
     postMessage({ ...result, output: output === undefined ? null : output.data.slice() });
   } catch (error) {
-    postMessage({ error: String(error) });
+    postMessage({ error: String(error), asked: validate?.asked });
   }
 };

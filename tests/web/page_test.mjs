@@ -21,8 +21,10 @@
 // NODE_MODULES, where npm ci put it. The test data that the page makes
 // must unzip to the files that the native runner RUNNER writes with
 // --generate for the same count and seed, with the programs in REFERENCE as
-// its reference, and its entries must bear one fixed time.
-import { execFileSync } from 'node:child_process';
+// its reference, and its entries must bear one fixed time. The line under
+// the input must say whether it meets the program's rules, as RUNNER's
+// --validate says it of the same file.
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
@@ -318,9 +320,31 @@ if (!(await page.evaluate(() => {
   return valid;
 }))) problems.push('a time limit of 0.5 s is refused');
 
+// The line under the input says whether it meets the chosen program's rules,
+// once the typing stops, and that there are none without an input file.
+const pickcheap = programs.find((program) => program.name === 'pickcheap');
+// Waits for the line under the input to say wanted.
+async function rulesSay(wanted, what) {
+  try {
+    await until((w) => document.getElementById('input-rules').textContent === w, wanted);
+  } catch {
+    problems.push(`${what}: the line under the input says "${await text('#input-rules')}", not "${wanted}"`);
+  }
+}
+step = 'the rules of the input';
+if (pickcheap) {
+  await choose(pickcheap);
+  await rulesSay("Within pickcheap's rules.", 'the example');
+  await fill('#input-text', '3 9\n4 10001 5\n');
+  await rulesSay("Outside pickcheap's rules at line 2, column 3 (byte 7): cost 2, 10001, is above 10000.",
+    'a cost past 10000');
+  await tick('#no-input', true);
+  await rulesSay('No input file: there are no rules to check.', 'no input file');
+  await tick('#no-input', false);
+}
+
 // The largest pickcheap input, every item taken: the views show their
 // first part, the download is whole, and the rest shows when asked for.
-const pickcheap = programs.find((program) => program.name === 'pickcheap');
 if (pickcheap) {
   await choose(pickcheap);
   const count = 32767;
@@ -492,6 +516,17 @@ for (const [index, program] of programs.entries()) {
     problems.push(`${program.name}: the test data differs from --generate's in ` +
       `${differing.slice(0, 5).join(', ') || 'nothing: both are empty'}` +
       `${differing.length > 5 ? ` and ${differing.length - 5} more` : ''}`);
+  // The first inputs of the data, each chosen as the input file: the line
+  // under the input says of it what --validate says.
+  const validated = spawnSync(runner, ['--validate', join(work, 'page', 'tests')], { encoding: 'utf8' })
+    .stdout.split('\n').filter((line) => line.includes("'s rules"));
+  for (const line of validated.slice(0, 4)) {
+    const [, file, verdict] = /^(.*?): ((?:within|outside) .*)$/.exec(line);
+    await page.setFile('#input-file', file);
+    await rulesSay(`${verdict[0].toUpperCase()}${verdict.slice(1)}.`, `${program.name}'s ${basename(file)}`);
+  }
+  if (validated.length === 0) problems.push(`${program.name}: --validate says nothing of its test data`);
+  await page.click('#clear-input-file');
   const times = execFileSync('zipinfo', ['-T', join(work, 'made.zip')], { encoding: 'utf8' })
     .split('\n').filter((line) => /^[-d]/.test(line) && !line.includes(' 19800101.000000 '));
   if (times.length > 0) problems.push(`${program.name}: the test data's zip has times: ${times[0]}`);
