@@ -60,14 +60,10 @@ void Reader::skip_line() {
 
 namespace {
 
+// A hexadecimal digit's value, or -1.
 int hex_digit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
+  const std::size_t at = std::string_view("0123456789abcdef0123456789ABCDEF").find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at % 16);
 }
 
 // The integer that text is by the integer-token rules, or what is wrong.
