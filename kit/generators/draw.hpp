@@ -36,17 +36,16 @@ struct Generated {
 // valid, one that is missing or breaks the task's rules is drawn again.
 inline Generated draw(Random& random, const Generator& task, bool valid) {
   for (;;) {
-    Generated generated{task.generate(random)};
-    generated.old = random.percent(50);
-    if (random.percent(2))
-      generated.input = std::nullopt;
-    if (!valid)
-      return generated;
-    if (generated.input) {
-      Reader reader(*generated.input);
-      if (!task.rules(reader))
-        return generated;
-    }
+    std::string input = task.generate(random);
+    const bool old = random.percent(50);
+    const bool none = random.percent(2);
+    if (none && !valid)
+      return Generated{std::nullopt, old};
+    if (none)
+      continue;
+    Reader reader(input);
+    if (!valid || !task.rules(reader))
+      return Generated{std::move(input), old};
   }
 }
 
