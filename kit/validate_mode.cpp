@@ -82,8 +82,10 @@ int validate_inputs(const std::vector<std::string>& words, const std::set<std::s
         inputs.push_back({path, word, *task});
       continue;
     }
-    if (!fs::is_directory(status))
+    if (!fs::exists(status))
       return usage(word + ": no such file or folder");
+    if (!fs::is_directory(status))
+      return usage(word + ": neither a file nor a folder (a device, a FIFO or a socket)");
     std::vector<Input> found;
     try {
       for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path)) {

@@ -256,6 +256,13 @@ TEST(ValidateMode, RefusesWhatItCannotValidate) {
     EXPECT_EQ(ran.status, 2) << row.arguments << ": " << ran.out;
     EXPECT_NE(ran.out.find(row.said), std::string::npos) << row.arguments << ": " << ran.out;
   }
+  // A device is no input (on Linux, where /dev/null is one).
+  if (!kit::windows_programs) {
+    const Ran device = runner("--validate /dev/null");
+    EXPECT_EQ(device.status, 2) << device.out;
+    EXPECT_NE(device.out.find("/dev/null: neither a file nor a folder"), std::string::npos)
+        << device.out;
+  }
 }
 
 // The test data that --generate writes with --valid is within the rules,
