@@ -59,14 +59,10 @@ namespace fs = std::filesystem;
 using kit::default_output_limit;
 using kit::default_shrink_runs;
 using kit::default_time_limit;
+using kit::is_task;
 using kit::program_table;
 using kit::progress_report;
 using kit::Setup;
-
-bool is_task(const std::string& name) {
-  return std::any_of(std::begin(program_table), std::end(program_table),
-                     [&](const kit::ProgramFiles& task) { return name == task.name; });
-}
 
 // The tasks of the table, as a sentence lists them.
 std::string task_names() {

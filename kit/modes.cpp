@@ -1,5 +1,7 @@
 #include "modes.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace kit {
@@ -26,6 +28,11 @@ void begin_progress(const char* task, long total) {
 void set_pending(std::string text) {
   const std::lock_guard<kit::Lock> held(progress.lock);
   progress.pending = std::move(text);
+}
+
+bool is_task(const std::string& name) {
+  return std::any_of(std::begin(program_table), std::end(program_table),
+                     [&](const ProgramFiles& task) { return name == task.name; });
 }
 
 const kit::Generator* generator_of(const std::string& task) {

@@ -69,6 +69,9 @@ void begin_progress(const char* task, long total);
 // The difference found but not yet printed, for an interruption's report.
 void set_pending(std::string text);
 
+// Whether name is a task's, one of the table of programs.
+bool is_task(const std::string& name);
+
 // What the kit knows of task's inputs (its generator and its rules), or
 // nothing.
 const kit::Generator* generator_of(const std::string& task);

@@ -17,11 +17,6 @@
 namespace kit {
 namespace {
 
-bool is_task(const std::string& name) {
-  return std::any_of(std::begin(kit::program_table), std::end(kit::program_table),
-                     [&](const kit::ProgramFiles& task) { return name == task.name; });
-}
-
 // The task whose input file is at path, by its folder or by its name.
 std::optional<std::string> task_of(const fs::path& path) {
   const std::string folder = kit::text_of(path.parent_path().filename());

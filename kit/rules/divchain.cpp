@@ -15,6 +15,15 @@ namespace {
 
 std::string plain(std::int64_t n) { return std::to_string(n); }
 
+// A token as a rule shows it: its first 32 bytes, and how many more follow.
+std::string shown(const DivchainToken& token) {
+  std::string text = quoted(token.text);
+  if (token.length > token.text.size())
+    text += " and " + plain(static_cast<std::int64_t>(token.length - token.text.size())) +
+            " more digits";
+  return text;
+}
+
 } // namespace
 
 std::optional<BrokenRule> rules_divchain(Reader& reader) {
@@ -25,7 +34,7 @@ std::optional<BrokenRule> rules_divchain(Reader& reader) {
                                       : "the count, " + quoted(count.text) + ", is not an integer");
   if (!count.fits)
     return broken_at(count.place,
-                     "the count, " + quoted(count.text) + ", is outside -2147483648 to 2147483647");
+                     "the count, " + shown(count) + ", is outside -2147483648 to 2147483647");
   if (count.value > 10000)
     return broken_at(count.place, "the count " + plain(count.value) + " is above 10000");
   std::int64_t minus_one = 0; // the first value that is -1
@@ -45,7 +54,7 @@ std::optional<BrokenRule> rules_divchain(Reader& reader) {
       return broken_at(value.place, name + ", " + quoted(value.text) + ", is not an integer");
     if (!value.fits)
       return broken_at(value.place,
-                       name + ", " + quoted(value.text) + ", is outside -2147483648 to 2147483647");
+                       name + ", " + shown(value) + ", is outside -2147483648 to 2147483647");
     if (value.value == 0 && i < count.value)
       return broken_at(value.place, name + " is 0, and only the last value may be 0");
     if (value.value == -2147483648LL && minus_one != 0)

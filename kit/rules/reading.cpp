@@ -178,6 +178,7 @@ DivchainToken read_divchain_token(Reader& reader) {
   const bool minus = *byte == '-';
   if (*byte == '+' || *byte == '-') {
     token.text += static_cast<char>(*byte);
+    token.length = 1;
     reader.take();
     byte = reader.peek();
   }
@@ -196,7 +197,9 @@ DivchainToken read_divchain_token(Reader& reader) {
   token.present = true;
   std::uint64_t magnitude = 0;
   while ((byte = reader.peek()) && *byte >= '0' && *byte <= '9') {
-    token.text += static_cast<char>(*byte);
+    if (token.text.size() < 32) // what a rule shows of it
+      token.text += static_cast<char>(*byte);
+    ++token.length;
     magnitude = magnitude * 10 + static_cast<std::uint64_t>(*byte - '0');
     if (magnitude > 2147483648U)
       magnitude = 2147483649U;

@@ -90,13 +90,15 @@ BrokenRule broken_at(const Place& place, std::string rule);
 
 // One token of divchain's reading: after the separators (space, tab, LF,
 // VT, FF, CR), an optional sign and then decimal digits, ended by the
-// first byte that is no digit. Absent where the input ends first, or where
-// what follows is no token (a byte that starts none, a sign without
-// digits: then text holds up to 32 bytes of it).
+// first byte that is no digit; text holds its first 32 bytes. Absent where
+// the input ends first, or where what follows is no token (a byte that
+// starts none, a sign without digits: then text holds up to 32 bytes of
+// what stands there).
 struct DivchainToken {
   bool present = false;
   Place place;
   std::string text;
+  std::uint64_t length = 0; // all of its bytes
   std::int64_t value = 0;
   bool fits = true; // within -2147483648 to 2147483647
 };

@@ -231,7 +231,7 @@ TEST(ValidateMode, ReadsEveryLayoutOfInputs) {
       << named.out;
 }
 
-// What the validate mode cannot take is said, with the usage and status 2.
+// What the validate mode cannot take is said, with status 2.
 TEST(ValidateMode, RefusesWhatItCannotValidate) {
   kit::TempDir dir;
   const std::string root = dir.path().string();

@@ -228,7 +228,7 @@ TEST(Rules, NameTheFirstRuleBrokenAndItsPlace) {
   const struct {
     const char* task;
     std::string input;
-    const char* said; // "" for within the rules
+    std::string said; // "" for within the rules
   } rows[] = {
       {"pickcheap", "5 10\r\n4 2 7 2 9", ""},
       {"pickcheap", "3 9\r\n4 5", ""}, // fewer costs than N: the third reads as 0
@@ -289,6 +289,9 @@ TEST(Rules, NameTheFirstRuleBrokenAndItsPlace) {
        "2",
        "1:4 (3): value 1 is followed by `\\x01`, not by a separator"},
       {"divchain", "2 - 1", "1:3 (2): value 1, `-`, is not an integer"},
+      {"divchain", "2 1 " + std::string(40, '0') + "99999999999",
+       "1:5 (4): value 2, `" + std::string(32, '0') +
+           "` and 19 more digits, is outside -2147483648 to 2147483647"},
       {"divchain", "2 1 99999999999",
        "1:5 (4): value 2, `99999999999`, is outside -2147483648 to 2147483647"},
       {"divchain", "3 -1 5 -2147483648",
@@ -302,8 +305,7 @@ TEST(Rules, NameTheFirstRuleBrokenAndItsPlace) {
     const kit::Generator& task = task_of(row.task);
     EXPECT_EQ(verdict(task, row.input), row.said) << row.task << ": " << row.input;
     EXPECT_EQ(verdict_a_byte_at_a_time(task, row.input), row.said) << row.task << ": " << row.input;
-    EXPECT_EQ(plain_within(row.task, row.input), *row.said == '\0')
-        << row.task << ": " << row.input;
+    EXPECT_EQ(plain_within(row.task, row.input), row.said.empty()) << row.task << ": " << row.input;
   }
 }
 
