@@ -44,13 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       broken->column == again->column && broken->rule == again->rule,
                   "the same rule and place read in blocks");
     fuzz::require(broken->offset <= size, "a place within the input");
-    const std::string_view before = input.substr(0, broken->offset);
+    const std::string_view before = input.substr(0, static_cast<std::size_t>(broken->offset));
     std::uint64_t lines = 1;
     for (const char c : before)
       lines += c == '\n' ? 1 : 0;
     const std::size_t last = before.rfind('\n');
-    const std::uint64_t column = broken->offset - (last == std::string_view::npos ? 0 : last + 1) + 1;
-    fuzz::require(broken->line == lines && broken->column == column, "the line and column of its byte");
+    const std::uint64_t column =
+        broken->offset - (last == std::string_view::npos ? 0 : last + 1) + 1;
+    fuzz::require(broken->line == lines && broken->column == column,
+                  "the line and column of its byte");
     fuzz::require(!broken->rule.empty(), "a rule named");
   }
   return 0;
