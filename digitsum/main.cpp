@@ -14,7 +14,7 @@ namespace {
 
 // Where each check stands, as the failure report shows it (checks.def).
 enum Check : std::uint32_t {
-#define CHECK(name, location, what) name = location,
+#define CHECK(name, location, what) name = (location),
 #include "checks.def"
 #undef CHECK
 };

@@ -39,6 +39,9 @@ void put(const std::filesystem::path& path, const std::string& bytes) {
 // divchain's last value...), at its place; every other case is within the
 // rules.
 TEST(ValidateMode, FindsTheRuleThatEachCaseFileBreaks) {
+  // Each row is one line of the output, its literal split in two where it
+  // is long.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   const std::set<std::string> expected = {
       "chainstub/byte_order_mark.in: outside chainstub's rules at line 1, column 1 (byte 0): the "
       "count, `\\xEF\\xBB\\xBF1`, is not an integer",
@@ -174,6 +177,7 @@ TEST(ValidateMode, FindsTheRuleThatEachCaseFileBreaks) {
       "1 (byte 0): the item count N, `--`, is not an integer",
       "78 valid, 66 invalid",
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   const Ran ran = runner("--validate --quiet " + quoted(CASES));
   EXPECT_EQ(ran.status, 1) << ran.out;
   std::set<std::string> said;
