@@ -869,6 +869,13 @@ void end_runs_when_interrupted(std::string (*report)()) {
         (void)::kill(-child, SIGKILL);
         (void)::kill(child, SIGKILL);
       }
+      // The runner ends after its runs: each first process reaped, by this
+      // thread or by the one that waited for it (and a PID namespace's first
+      // process only once every process of the namespace has ended), so
+      // that no run is seen a moment after the runner. 10 s at most.
+      for (const pid_t child : running())
+        for (int wait = 0; wait < 1000 && ::waitpid(child, nullptr, WNOHANG) == 0; ++wait)
+          ::usleep(10000);
     }
     const std::size_t removed = remove_temporary_folders();
     (void)std::fflush(stdout);
@@ -973,11 +980,13 @@ Run run_in(const fs::path& dir, const Program& program, const Options& options) 
     }
     child = holder->pid;
   } else {
+    // Held from before the start: an interruption then either comes first,
+    // and no run starts, or finds this one among those it ends.
+    const std::lock_guard<std::mutex> hold(running_lock);
     child = vforked(plan, out_pipe[1], err_pipe[1], start_error[1], false);
     if (child < 0)
       throw std::runtime_error(std::string("cannot start a process: ") + std::strerror(errno));
     (void)::setpgid(child, child);
-    const std::lock_guard<std::mutex> hold(running_lock);
     running().insert(child);
   }
   for (const int fd : {out_pipe[1], err_pipe[1], start_error[1]})
