@@ -1,6 +1,6 @@
 # contest_package_files(): what the distributions' packages take from the
 # project, written to the build folder: contest-programs.spec, the RPM build
-# file (packaging/contest-programs.spec.in with the version, the programs in
+# file (packaging/contest-programs-rpm.in with the version, the programs in
 # its description and its %files, and debian/changelog's entries as its
 # %changelog), and debian.substvars, whose contest:Programs is the list of
 # programs in debian/control's description (dpkg-gencontrol -T takes it).
@@ -64,6 +64,6 @@ function(contest_package_files)
   endforeach()
   string(REPLACE "<semicolon>" ";" rpm_changelog "${rpm_changelog}")
   string(REGEX REPLACE "\n$" "" rpm_changelog "${rpm_changelog}")
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/contest-programs.spec.in
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/contest-programs-rpm.in
     ${PROJECT_BINARY_DIR}/contest-programs.spec @ONLY)
 endfunction()

@@ -31,7 +31,7 @@ debian_source() {
 }
 
 # The source RPM: the build's contest-programs.spec (from
-# packaging/contest-programs.spec.in) with the source archive.
+# packaging/contest-programs-rpm.in) with the source archive.
 # It records that build file with its macros expanded, so the folders it names are
 # the same for every builder: the current folder, relative. It records the
 # owner and mode of its two files too: under fakeroot, root for every
